@@ -1,0 +1,170 @@
+#include "ini_document.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "compat/text1251.h"
+
+namespace compat {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The section name of a "[name]" line, or nothing for other lines.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  std::string_view t = Trim(line);
+  if (!t.starts_with('[')) return std::nullopt;
+  size_t close = t.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(t.substr(1, close - 1));
+}
+
+// The key of a "key=value" line, or nothing for comments and lines without '='.
+std::optional<std::string_view> KeyName(std::string_view line) {
+  std::string_view t = Trim(line);
+  if (t.empty() || t.front() == ';') return std::nullopt;
+  size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return Trim(t.substr(0, eq));
+}
+
+}  // namespace
+
+IniDocument IniDocument::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return IniDocument();
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Parse(bytes);
+}
+
+IniDocument IniDocument::Parse(std::string_view bytes) {
+  IniDocument doc;
+  bool eolSeen = false;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t nl = bytes.find('\n', pos);
+    std::string_view line = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+    bool crlf = line.ends_with('\r');
+    if (crlf) line.remove_suffix(1);
+    if (nl != std::string_view::npos && !eolSeen) {
+      doc.eol_ = crlf ? "\r\n" : "\n";
+      eolSeen = true;
+    }
+    doc.lines_.emplace_back(line);
+    if (nl == std::string_view::npos) {
+      doc.finalEol_ = false;
+      break;
+    }
+    pos = nl + 1;
+  }
+  return doc;
+}
+
+std::string IniDocument::Serialize() const {
+  std::string out;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    out += lines_[i];
+    if (i + 1 < lines_.size() || finalEol_) out += eol_;
+  }
+  return out;
+}
+
+std::optional<IniRange> IniDocument::FindSection(std::string_view section) const {
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    auto name = SectionName(lines_[i]);
+    if (!name || !EqualsNoCase(*name, section)) continue;
+    size_t end = i + 1;
+    while (end < lines_.size() && !SectionName(lines_[end])) ++end;
+    return IniRange{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> IniDocument::FindKey(const IniRange& range, std::string_view key) const {
+  for (size_t i = range.header + 1; i < range.end; ++i) {
+    auto name = KeyName(lines_[i]);
+    if (name && EqualsNoCase(*name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+std::string IniDocument::ValueOf(size_t line) const {
+  std::string_view t = Trim(lines_[line]);
+  std::string_view value = Trim(t.substr(t.find('=') + 1));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
+}
+
+std::vector<std::string> IniDocument::EntriesOf(const IniRange& range) const {
+  std::vector<std::string> entries;
+  for (size_t i = range.header + 1; i < range.end; ++i) {
+    if (KeyName(lines_[i])) entries.emplace_back(Trim(lines_[i]));
+  }
+  return entries;
+}
+
+size_t IniDocument::InsertionPoint(const IniRange& range) const {
+  size_t at = range.end;
+  while (at > range.header + 1 && Trim(lines_[at - 1]).empty()) --at;
+  return at;
+}
+
+IniRange IniDocument::AppendSection(std::string_view section) {
+  if (!lines_.empty() && !finalEol_) finalEol_ = true;
+  lines_.push_back("[" + std::string(section) + "]");
+  return IniRange{lines_.size() - 1, lines_.size()};
+}
+
+bool IniDocument::SetKey(std::string_view section, std::string_view key, std::string_view value) {
+  std::string line = std::string(key) + "=" + std::string(value);
+  auto range = FindSection(section);
+  if (!range) range = AppendSection(section);
+  if (auto at = FindKey(*range, key)) {
+    if (lines_[*at] == line) return false;
+    lines_[*at] = std::move(line);
+  } else {
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(*range)), std::move(line));
+  }
+  finalEol_ = true;
+  return true;
+}
+
+bool IniDocument::RemoveKey(std::string_view section, std::string_view key) {
+  auto range = FindSection(section);
+  if (!range) return false;
+  auto at = FindKey(*range, key);
+  if (!at) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
+  return true;
+}
+
+bool IniDocument::RemoveSection(std::string_view section) {
+  auto range = FindSection(section);
+  if (!range) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
+               lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+  return true;
+}
+
+bool IniDocument::ReplaceSection(std::string_view section, const std::vector<std::string>& entries) {
+  auto range = FindSection(section);
+  if (!range) range = AppendSection(section);
+  // Blank lines and comments between the section's entries go with them; the
+  // blank lines that separate it from the next section stay.
+  size_t first = range->header + 1;
+  size_t last = InsertionPoint(*range);
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.begin() + static_cast<std::ptrdiff_t>(last));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first), entries.begin(), entries.end());
+  finalEol_ = true;
+  return true;
+}
+
+}  // namespace compat
