@@ -1,0 +1,17 @@
+// Running a program as a child process and collecting what it writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ChildResult {
+  int exitCode = -1;  // -1 when the child did not end normally
+  std::string standardOutput;
+};
+
+// Runs program with the arguments and waits for it to end.
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args);
+
+}  // namespace testsupport

@@ -1,0 +1,34 @@
+#include "odbc_diagnostics.h"
+
+#include <sqlext.h>
+
+#include "evtrace.h"
+
+namespace transrep::db {
+
+std::string CollectOdbcErrors(SQLSMALLINT handleType, SQLHANDLE handle, const std::string& context) {
+  std::string text;
+  for (SQLSMALLINT record = 1;; ++record) {
+    SQLCHAR state[6] = {};
+    SQLINTEGER nativeError = 0;
+    SQLCHAR message[513] = {};
+    SQLSMALLINT messageLength = 0;
+    SQLRETURN rc = SQLGetDiagRec(handleType, handle, record, state, &nativeError, message, sizeof message,
+                                 &messageLength);
+    if (!Succeeded(rc)) break;
+    const char* msg = reinterpret_cast<const char*>(message);
+    const char* sqlState = reinterpret_cast<const char*>(state);
+    error("%s\n", context.c_str());
+    error("ODBC error: %s\r\n\tSql state=%s\r\n\tError code=%d\r\n", msg, sqlState, static_cast<int>(nativeError));
+    text += "ODBC error: ";
+    text += msg;
+    text += "\r\n\tSql state=";
+    text += sqlState;
+    text += "\r\n\tError code=";
+    text += std::to_string(nativeError);
+    text += "\r\n";
+  }
+  return text;
+}
+
+}  // namespace transrep::db

@@ -1,0 +1,89 @@
+// Connection strings from [TAVO_DB] settings, with an empty password vault so
+// that the INI file's own values apply.
+#include <cstdlib>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "db/connection_string.h"
+#include "evtrace.h"
+#include "temp_dir.h"
+
+namespace {
+
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::WriteBytes;
+using transrep::db::BuildConnectionString;
+
+struct Case {
+  const char* name;
+  const char* section;  // body of [TAVO_DB]
+  const char* expected;
+};
+
+class ConnectionString : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    setenv("PWVAULT_DIR", dir.File("vault").c_str(), 1);
+    util_init(log.c_str(), "", "connection_string_test", 0);
+  }
+  std::string Build(const std::string& section) {
+    std::string ini = dir.File("transrep.ini");
+    WriteBytes(ini, "[TAVO_DB]\r\n" + section);
+    auto result = BuildConnectionString(Library::Ini::CIniFile(ini));
+    EXPECT_FALSE(result.exitCode);
+    return result.text;
+  }
+  TempDir dir;
+  std::string log = dir.File("test.log");
+};
+
+TEST_P(ConnectionString, IsAssembledFromTheSettings) { EXPECT_EQ(Build(GetParam().section), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionString,
+    ::testing::Values(
+        Case{"DomainAuthentication", "Server=srv\r\nAuthMode=domain\r\nDataBase=db\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=srv;Integrated Security=SSPI;DATABASE=db;"
+             "MARS_Connection=yes;"},
+        Case{"DomainInCapitalsIgnoresUserAndPassword",
+             "Server=srv\r\nAuthMode=DOMAIN\r\nUser=u\r\nPassword=p\r\nDataBase=db\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=srv;Integrated Security=SSPI;DATABASE=db;"
+             "MARS_Connection=yes;"},
+        Case{"SqlAuthenticationWithIniPassword",
+             "Driver=PostgreSQL ANSI\r\nServer=127.0.0.1\r\nUser=u\r\nPassword=p\r\nDataBase=db\r\n",
+             "DRIVER={PostgreSQL ANSI};SERVER=127.0.0.1;UID=u;PWD=p;DATABASE=db;MARS_Connection=yes;"},
+        Case{"MarsNamedKeepsItsValue", "Server=s\r\nAuthMode=domain\r\nDataBase=d\r\nAdditionalParameters=Mars_Connection=no\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=s;Integrated Security=SSPI;DATABASE=d;Mars_Connection=no;"},
+        Case{"MarsAddedAfterOtherParameters",
+             "Server=s\r\nAuthMode=domain\r\nDataBase=d\r\nAdditionalParameters=Encrypt=yes\r\nSSLmode=require\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=s;Integrated Security=SSPI;DATABASE=d;Encrypt=yes;"
+             "MARS_Connection=yes;sslmode=require;"},
+        Case{"DsnFormReadsNoDriverSettings",
+             "DSN=trading\r\nUser=u\r\nPassword=p\r\nDriver=ignored\r\nServer=ignored\r\nAuthMode=domain\r\n",
+             "DSN=trading;UID=u;PWD=p;MARS_Connection=yes;"},
+        Case{"SslGroupWithForwardSlashes",
+             "Server=s\r\nAuthMode=domain\r\nDataBase=d\r\nSSLmode=verify-full\r\nCertCAFileName=C:\\certs\\ca.crt\r\n"
+             "CertFileName=C:\\certs\\c.crt\r\nCertPKeyFileName=C:\\certs\\c.key\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=s;Integrated Security=SSPI;DATABASE=d;MARS_Connection=yes;"
+             "sslmode=verify-full;pqopt={ sslrootcert=C:/certs/ca.crt sslcert=C:/certs/c.crt sslkey=C:/certs/c.key}"},
+        Case{"KeyFileWithoutSslModeAddsNothing",
+             "Server=s\r\nAuthMode=domain\r\nDataBase=d\r\nCertPKeyFileName=c.key\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=s;Integrated Security=SSPI;DATABASE=d;MARS_Connection=yes;"},
+        Case{"SeparatorsInValuesCannotAddAttributes",
+             "Driver=PostgreSQL ANSI\r\nServer=h\r\nUser=u;Database=other\r\nPassword=p;w}d\r\nDataBase=db\r\n",
+             "DRIVER={PostgreSQL ANSI};SERVER=h;UID={u;Database=other};PWD={p;w}}d};DATABASE=db;MARS_Connection=yes;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConnectionString, MissingDatabaseEndsTheRunWithCode6) {
+  std::string ini = dir.File("transrep.ini");
+  WriteBytes(ini, "[TAVO_DB]\r\nServer=s\r\nUser=u\r\nPassword=secret\r\n");
+  auto result = BuildConnectionString(Library::Ini::CIniFile(ini));
+  EXPECT_EQ(result.exitCode, 6);
+  std::string logged = ReadBytes(log);
+  EXPECT_THAT(logged, ::testing::HasSubstr("Error: DataBase not specified"));
+  EXPECT_THAT(logged, ::testing::Not(::testing::HasSubstr("secret")));
+}
+
+}  // namespace

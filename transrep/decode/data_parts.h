@@ -1,0 +1,31 @@
+// Long stored records and signed forms continue in the TRANS_DATA table, in
+// rows of up to four columns each.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace transrep::db {
+class CDbStatement;
+}
+
+namespace transrep::decode {
+
+// A TRANS_DATA text of this many characters or more continues in TRANS_DATA rows.
+inline constexpr std::size_t kRecordContinuesFrom = 1000;
+// A signed form (hexadecimal) of this many characters or more continues there too.
+inline constexpr std::size_t kPureDataContinuesFrom = 2000;
+
+// The continuation queries, prepared once per run with the trans number bound.
+inline constexpr const char* kRecordPartsSql =
+    "SELECT TRANS_DATA1, TRANS_DATA2, TRANS_DATA3, TRANS_DATA4 FROM dbo.TRANS_DATA WHERE TRANS_ID=? ORDER BY PART";
+inline constexpr const char* kPureDataPartsSql =
+    "SELECT PURE_TRANS_DATA1, PURE_TRANS_DATA2, PURE_TRANS_DATA3, PURE_TRANS_DATA4 FROM dbo.TRANS_DATA "
+    "WHERE TRANS_ID=? ORDER BY PART";
+
+// Executes the prepared continuation query and appends its rows' columns to
+// text. A first column holding "##" ends the data: that row and every later
+// one are left out. False (and logged) when the query fails.
+bool ReadDataParts(db::CDbStatement& statement, std::string& text);
+
+}  // namespace transrep::decode

@@ -1,0 +1,54 @@
+#include "trans_element.h"
+
+#include <string>
+
+#include "report/value_formats.h"
+#include "report/xml_text.h"
+
+namespace transrep::report {
+
+namespace {
+
+void AddSignCheck(std::string& text, const TransactionRow& row) {
+  AddEscapedIfNotEmpty(text, "\" SignErrorMsg=\"", std::string_view(row.signErrorMsg).substr(0, kSignErrorMsgMax));
+  AddEscapedIfNotEmpty(text, "\" SignStatus=\"", row.signStatus);
+  AddEscapedIfNotEmpty(text, "\" SignerCertSerialNumber=\"", row.signerCertSerialNumber);
+  AddEscapedIfNotEmpty(text, "\" SignerCertSubject=\"", row.signerCertSubject);
+  AddEscapedIfNotEmpty(text, "\" SignerCertIssuer=\"", row.signerCertIssuer);
+  AddEscapedIfNotEmpty(text, "\" SignerCertCryptoType=\"", row.signerCertCryptoType);
+}
+
+void AddBaseStopOrder(std::string& text, const TransactionRow& row) {
+  if (row.baseStopOrder == 0) return;
+  AddAttribute(text, "\" BaseStopOrder=\"", std::to_string(row.baseStopOrder));
+  AddAttribute(text, "\" BaseStopOrderTime=\"",
+               FormatReportDate(row.baseStopOrderDate) + " " +
+                   FormatTimeWithFraction(row.baseStopOrderTime, row.baseStopOrderFraction));
+}
+
+}  // namespace
+
+void WriteTransStart(CReportOutput& output, const TransactionRow& row) {
+  std::string text = "\t<Trans ";
+  AddAttribute(text, "TransNum=\"", std::to_string(row.transNum));
+  AddAttribute(text, "\" UID=\"", std::to_string(row.userId));
+  AddAttribute(text, "\" TransID=\"", std::to_string(row.transType));
+  AddAttribute(text, "\" SessionID=\"", std::to_string(row.sessionId));
+  AddAttribute(text, "\" TradeDate=\"", FormatReportDate(row.tradeDate));
+  AddAttribute(text, "\" Status=\"", EscapeXml(row.status));
+  AddAttribute(text, "\" TavoDate=\"", FormatReportDate(row.serverDate));
+  AddAttribute(text, "\" TavoTime=\"", FormatTimeWithFraction(row.serverTime, row.serverTimeFraction));
+  AddAttribute(text, "\" ReplyTime=\"", FormatTimeWithFraction(row.replyTime, row.replyTimeFraction));
+  AddAttribute(text, "\" OrderNum=\"", FormatInt64(row.orderNum));
+  AddAttribute(text, "\" ClientCode=\"", EscapeXml(row.clientCode));
+  AddSignCheck(text, row);
+  AddEscapedIfNotEmpty(text, "\" ExchangeNum=\"", row.exchangeNumber);
+  AddBaseStopOrder(text, row);
+  if (row.parentTransId > 0) AddAttribute(text, "\" ParentTransID=\"", std::to_string(row.parentTransId));
+  text += "\">\r\n";
+  output.Write(text);
+}
+
+void WriteTransEnd(CReportOutput& output) { output.Write("\t</Trans>\r\n"); }
+
+}  // namespace transrep::report
