@@ -26,7 +26,7 @@ class ConnectionString : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     setenv("PWVAULT_DIR", dir.File("vault").c_str(), 1);
-    util_init(log.c_str(), "", "connection_string_test", 0);
+    util_init(log.c_str(), "", "transrep_db_tests", 0);
   }
   std::string Build(const std::string& section) {
     std::string ini = dir.File("transrep.ini");
@@ -83,6 +83,48 @@ TEST_F(ConnectionString, MissingDatabaseEndsTheRunWithCode6) {
   EXPECT_EQ(result.exitCode, 6);
   std::string logged = ReadBytes(log);
   EXPECT_THAT(logged, ::testing::HasSubstr("Error: DataBase not specified"));
+  EXPECT_THAT(logged, ::testing::Not(::testing::HasSubstr("secret")));
+}
+
+}  // namespace
+
+namespace {
+
+// Stores a value with the vault's own tool, as an administrator would.
+void StoreInVault(const std::string& setting, const std::string& value) {
+  std::string command = std::string(PWVAULT_TOOL) + " set transrep_db_tests " + setting;
+  FILE* tool = popen(command.c_str(), "w");
+  ASSERT_NE(tool, nullptr);
+  fputs((value + "\n").c_str(), tool);
+  ASSERT_EQ(pclose(tool), 0);
+}
+
+TEST_F(ConnectionString, VaultValueWinsOverTheIniPassword) {
+  StoreInVault("TAVO_DB.Password", "from;vault");
+  EXPECT_EQ(Build("Driver=PostgreSQL ANSI\r\nServer=h\r\nUser=u\r\nPassword=from-ini\r\nDataBase=db\r\n"),
+            "DRIVER={PostgreSQL ANSI};SERVER=h;UID=u;PWD={from;vault};DATABASE=db;MARS_Connection=yes;");
+}
+
+TEST_F(ConnectionString, KeyPasswordFromTheVaultIsQuotedForLibpq) {
+  StoreInVault("TAVO_DB.CertPass", "a b\\c");
+  EXPECT_EQ(Build("Server=s\r\nAuthMode=domain\r\nDataBase=d\r\nSSLmode=require\r\nCertPKeyFileName=k.key\r\n"),
+            "DRIVER={ODBC Driver 17 for SQL Server};SERVER=s;Integrated Security=SSPI;DATABASE=d;MARS_Connection=yes;"
+            "sslmode=require;pqopt={ sslkey=k.key sslpassword='a b\\\\c'}");
+}
+
+TEST_F(ConnectionString, DamagedVaultEndsTheRunWithCode6AndNoSecretInTheLog) {
+  StoreInVault("TAVO_DB.Password", "vault-secret");
+  std::string vaultFile = dir.File("vault/vault.dat");
+  std::string bytes = ReadBytes(vaultFile);
+  bytes[bytes.size() / 2] ^= 0x55;
+  WriteBytes(vaultFile, bytes);
+  std::string ini = dir.File("transrep.ini");
+  WriteBytes(ini, "[TAVO_DB]\r\nServer=s\r\nUser=u\r\nPassword=ini-secret\r\nDataBase=d\r\n");
+  auto result = BuildConnectionString(Library::Ini::CIniFile(ini));
+  EXPECT_EQ(result.exitCode, 6);
+  std::string logged = ReadBytes(log);
+  EXPECT_THAT(logged, ::testing::HasSubstr("Could not get value of setting [TAVO_DB.Password] from pwvault <ec=3>"));
+  EXPECT_THAT(logged, ::testing::HasSubstr("Error:(TAVO_DB)(Password) PasswordsStorage error ["));
   EXPECT_THAT(logged, ::testing::Not(::testing::HasSubstr("secret")));
 }
 

@@ -171,6 +171,8 @@ struct EarlyCase {
   EarlySwitch expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const EarlyCase& c) { return out << testing::PrintToString(c.args); }
+
 class EarlySwitchTest : public testing::TestWithParam<EarlyCase> {};
 
 TEST_P(EarlySwitchTest, FirstUpdateOrVersionArgumentDecides) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -12,6 +13,8 @@ struct FlagCase {
   std::uint32_t mask;
   FlagMatchMode mode;
 };
+
+std::ostream& operator<<(std::ostream& out, const FlagCase& c) { return out << testing::PrintToString(c.text); }
 
 class FlagTextTest : public testing::TestWithParam<FlagCase> {};
 

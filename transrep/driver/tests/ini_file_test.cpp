@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "compat/paths.h"
@@ -110,6 +111,8 @@ struct TrimCase {
   std::string trimmed;
 };
 
+std::ostream& operator<<(std::ostream& out, const TrimCase& c) { return out << testing::PrintToString(c.line); }
+
 class TrimBlanksTest : public testing::TestWithParam<TrimCase> {};
 
 TEST_P(TrimBlanksTest, RemovesControlCharactersAndSpacesAtBothEnds) {
@@ -124,6 +127,8 @@ struct DirectCase {
   std::string file;
   std::string value;
 };
+
+std::ostream& operator<<(std::ostream& out, const DirectCase& c) { return out << testing::PrintToString(c.file); }
 
 class DirectParseTest : public testing::TestWithParam<DirectCase> {};
 

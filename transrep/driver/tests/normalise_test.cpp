@@ -5,6 +5,7 @@
 #include <ctime>
 #include <optional>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct PairCase {
   Codes classes, excludeClasses;
   CodeSet securities, excludeSecurities, firms, excludeFirms;
 };
+
+std::ostream& operator<<(std::ostream& out, const PairCase& c) { return out << testing::PrintToString(c.args); }
 
 class ListPairTest : public testing::TestWithParam<PairCase> {};
 
@@ -116,6 +119,8 @@ struct ReplyCase {
   std::string filter;
 };
 
+std::ostream& operator<<(std::ostream& out, const ReplyCase& c) { return out << testing::PrintToString(c.reply); }
+
 class ReplyFilterTest : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(ReplyFilterTest, TrimsQuotesAndUpperCasesWindows1251) {
@@ -130,13 +135,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReplyCase{"", ""}, ReplyCase{"\"\"", ""}, ReplyCase{"abc", "ABC"},
                     ReplyCase{"\"\"not \"found\"\"", "NOT \"FOUND"},
                     // "отклонена ёж" in Windows-1251
-                    ReplyCase{"\xEE\xF2\xEA\xEB\xEE\xED\xE5\xED\xE0 \xB8\xE6", "\xCE\xD2\xCA\xCB\xCE\xCD\xC5\xCD\xC0 \xA8\xC6"}));
+                    ReplyCase{"\xEE\xF2\xEA\xEB\xEE\xED\xE5\xED\xE0 \xB8\xE6",
+                              "\xCE\xD2\xCA\xCB\xCE\xCD\xC5\xCD\xC0 \xA8\xC6"}));
 
 struct TypeCase {
   std::string type;
   bool microsoftSql;
   int probeCalls;
 };
+
+std::ostream& operator<<(std::ostream& out, const TypeCase& c) { return out << testing::PrintToString(c.type); }
 
 class DatabaseTypeTest : public testing::TestWithParam<TypeCase> {};
 

@@ -31,7 +31,7 @@ struct PeriodCase {
   bool wholeDay;
 };
 
-std::ostream& operator<<(std::ostream& out, const PeriodCase& c) { return out << '"' << c.text << '"'; }
+std::ostream& operator<<(std::ostream& out, const PeriodCase& c) { return out << testing::PrintToString(c.text); }
 
 class PeriodTextTest : public testing::TestWithParam<PeriodCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct SplitCase {
   std::string text;
   std::vector<std::string> items;
 };
+
+std::ostream& operator<<(std::ostream& out, const SplitCase& c) { return out << testing::PrintToString(c.text); }
 
 class SplitListTest : public testing::TestWithParam<SplitCase> {};
 

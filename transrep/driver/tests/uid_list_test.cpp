@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,8 @@ struct UidCase {
   std::string list;
   std::string invalidItem;
 };
+
+std::ostream& operator<<(std::ostream& out, const UidCase& c) { return out << testing::PrintToString(c.text); }
 
 class UidListTest : public testing::TestWithParam<UidCase> {};
 
