@@ -1,10 +1,12 @@
 #include "driver/normalise.h"
 
+#include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "compat/text1251.h"
+#include "driver/export_query.h"
 #include "driver/period_text.h"
 #include "driver/split_list.h"
 #include "driver/uid_list.h"
@@ -57,6 +59,22 @@ bool FillUidLists(const SettingsInput& input, ExportSettings& s) {
   return true;
 }
 
+// Number lists reach the statement as numbers only; false after logging the
+// first item that is none.
+bool CheckNumberList(const std::vector<std::string>& items, const char* name, std::int64_t min, std::int64_t max) {
+  for (const auto& item : items) {
+    if (IsDecimalNumber(item, min, max)) continue;
+    devent(0, "Invalid %s [%s]", name, item.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool CheckNumberLists(const ExportSettings& s) {
+  return CheckNumberList(s.transNums, "TransNum", INT32_MIN, INT32_MAX) &&
+         CheckNumberList(s.orderNums, "OrderNum", INT64_MIN, INT64_MAX);
+}
+
 void FillListPairs(const SettingsInput& input, ExportRequest& request) {
   auto [classes, excludeClasses] = ResolvePair(input.classes, input.excludeClasses);
   auto [securities, excludeSecurities] = ResolvePair(input.securities, input.excludeSecurities);
@@ -101,7 +119,7 @@ std::optional<ExportRequest> Normalise(const SettingsInput& input, const std::st
   ExportSettings& s = request.settings;
   CopyRunOptions(input, request);
 
-  if (!FillUidLists(input, s)) return std::nullopt;
+  if (!FillUidLists(input, s) || !CheckNumberLists(s)) return std::nullopt;
   FillListPairs(input, request);
   FillInfoTypes(input, s);
   ApplyPeriodText(input.period, now, s);

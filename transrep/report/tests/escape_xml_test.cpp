@@ -9,6 +9,7 @@ namespace transrep::report {
 namespace {
 
 struct EscapeCase {
+  const char* name;
   std::string text;
   std::string escaped;
 };
@@ -19,15 +20,16 @@ TEST_P(EscapeXmlTest, WritesTheSafeForm) { EXPECT_EQ(EscapeXml(GetParam().text),
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, EscapeXmlTest,
-    testing::Values(EscapeCase{"", ""}, EscapeCase{"plain text 123", "plain text 123"},
-                    EscapeCase{"a\"b&c'd<e>f", "a&quot;b&amp;c&apos;d&lt;e&gt;f"},
-                    EscapeCase{"a\tb\nc\rd", "a&#9;b&#10;c&#13;d"},
+    testing::Values(EscapeCase{"Empty", "", ""}, EscapeCase{"Plain", "plain text 123", "plain text 123"},
+                    EscapeCase{"Markup", "a\"b&c'd<e>f", "a&quot;b&amp;c&apos;d&lt;e&gt;f"},
+                    EscapeCase{"WhitespaceControls", "a\tb\nc\rd", "a&#9;b&#10;c&#13;d"},
                     // Control bytes XML forbids even as references become their pictures.
-                    EscapeCase{std::string("\x00\x01\x1f", 3), "&#9216;&#9217;&#9247;"},
+                    EscapeCase{"OtherControls", std::string("\x00\x01\x1f", 3), "&#9216;&#9217;&#9247;"},
                     // The byte Windows-1251 leaves unassigned.
-                    EscapeCase{"a\x98z", "a&#152;z"},
+                    EscapeCase{"Unassigned", "a\x98z", "a&#152;z"},
                     // Cyrillic (\xc0\xe1\xff: А б я) and DEL pass unchanged.
-                    EscapeCase{"\xc0\xe1\xff\x7f", "\xc0\xe1\xff\x7f"}));
+                    EscapeCase{"CyrillicAndDel", "\xc0\xe1\xff\x7f", "\xc0\xe1\xff\x7f"}),
+    [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 std::string AllBytes() {
   std::string bytes;

@@ -76,7 +76,10 @@ TEST(TransactionsReportTest, AttributeValuesAsTheyAreWritten) {
       {"info types in byte order", [](ExportSettings& s) { s.transInfoTypes = {"10", "9"}; },
        " TransInfoType=\"1,10,9\""},
       {"excluded info types", [](ExportSettings& s) { s.excludeTransInfoTypes = {"7"}; }, " TransInfoType=\"0,7\""},
-      {"the include set wins", [](ExportSettings& s) { s.transInfoExTypes = {"2"}, s.excludeTransInfoExTypes = {"7"}; },
+      {"the include set wins", [](ExportSettings& s) {
+         s.transInfoExTypes = {"2"};
+         s.excludeTransInfoExTypes = {"7"};
+       },
        " TransInfoExType=\"1,2\""},
       {"escaped client mask", [](ExportSettings& s) { s.clientMask = "A&B<\"C\">"; },
        " ClientCode=\"A&amp;B&lt;&quot;C&quot;&gt;\""},
