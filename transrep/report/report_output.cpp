@@ -25,7 +25,13 @@ CReportOutput CReportOutput::Open(const std::string& fileName, bool inMemory) {
   CReportOutput output;
   output.inMemory_ = inMemory;
   if (inMemory) {
-    output.memory_.reserve(kFirstMemoryBlock);
+    try {
+      output.memory_.reserve(kFirstMemoryBlock);
+    } catch (const std::bad_alloc&) {
+      // Without even the first block there is no report to write.
+      output.inMemory_ = false;
+      output.Fail("out of memory for the report's first block");
+    }
   } else {
     output.fd_ = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (output.fd_ < 0) output.Fail("cannot create " + fileName + ": " + SystemErrorText(errno));

@@ -13,7 +13,8 @@ class CReportOutput {
   // The memory image starts with a block of this size and grows as needed.
   static constexpr std::size_t kFirstMemoryBlock = 1 << 20;
 
-  // In file mode creates (or empties) the file; IsOpen tells whether that worked.
+  // In file mode creates (or empties) the file, in memory mode reserves the
+  // first block; IsOpen tells whether that worked.
   static CReportOutput Open(const std::string& fileName, bool inMemory);
 
   CReportOutput(CReportOutput&& other) noexcept;

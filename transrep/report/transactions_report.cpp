@@ -31,8 +31,12 @@ void AddFilterAttributes(std::string& text, const ExportSettings& s) {
   if (!s.uidList.empty()) AddAttribute(text, "\" UID=\"", EscapeXml(s.uidList));
   if (!s.excludeUidList.empty()) AddAttribute(text, "\" ExcludeUID=\"", EscapeXml(s.excludeUidList));
   if (!s.flagFilterText.empty()) AddAttribute(text, "\" TransFlags=\"", EscapeXml(s.flagFilterText));
-  if (s.withSign) text += "\" SignAvailable=\"1";
-  if (s.withNoSign) text += "\" SignAvailable=\"0";
+  // One of the two at most: an attribute written twice would spoil the document.
+  if (s.withSign) {
+    text += "\" SignAvailable=\"1";
+  } else if (s.withNoSign) {
+    text += "\" SignAvailable=\"0";
+  }
   if (!s.clientMask.empty()) AddAttribute(text, "\" ClientCode=\"", EscapeXml(s.clientMask));
   if (!s.statuses.empty()) AddAttribute(text, "\" TransStatus=\"", EscapeXml(s.statuses));
   if (!s.transNums.empty()) AddAttribute(text, "\" TransNum=\"", JoinEscaped(s.transNums, ""));

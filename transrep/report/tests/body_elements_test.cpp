@@ -18,6 +18,8 @@ struct ElementCase {
   std::string expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const ElementCase& c) { return out << c.name; }
+
 class BodyElementTest : public testing::TestWithParam<ElementCase> {};
 
 TEST_P(BodyElementTest, WritesTheElementExactly) {
@@ -48,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"Reply", [](CReportOutput& o) { WriteReply(o, "Order \"1\" accepted\r\n"); },
                     "\t\t<Reply>Order &quot;1&quot; accepted&#13;&#10;</Reply>\r\n"},
         ElementCase{"EmptyReply", [](CReportOutput& o) { WriteReply(o, ""); }, "\t\t<Reply></Reply>\r\n"},
-        ElementCase{"Sign", [](CReportOutput& o) { WriteSign(o, "CD"); }, "\t\t<Sign>\r\n\t\t\t\tQ0Q=\r\n\t\t</Sign>\r\n"},
+        ElementCase{"Sign", [](CReportOutput& o) { WriteSign(o, "CD"); },
+                    "\t\t<Sign>\r\n\t\t\t\tQ0Q=\r\n\t\t</Sign>\r\n"},
         ElementCase{"StopOrderDataAllZero", [](CReportOutput& o) { WriteStopOrderData(o, 0, 0, 0); }, ""},
         ElementCase{"StopOrderDataGeneratedOnly", [](CReportOutput& o) { WriteStopOrderData(o, 0, 0, 17); },
                     "\t\t<StopOrderData  GenerateTransNum=\"17\" />\r\n"},

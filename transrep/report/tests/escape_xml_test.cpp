@@ -14,6 +14,8 @@ struct EscapeCase {
   std::string escaped;
 };
 
+std::ostream& operator<<(std::ostream& out, const EscapeCase& c) { return out << c.name; }
+
 class EscapeXmlTest : public testing::TestWithParam<EscapeCase> {};
 
 TEST_P(EscapeXmlTest, WritesTheSafeForm) { EXPECT_EQ(EscapeXml(GetParam().text), GetParam().escaped); }

@@ -34,7 +34,8 @@ TEST(TransDataElementTest, ClassWithoutTypeOrBehaviorWritesIdAndCodeOnly) {
   CClassData classData;
   classData.id = 4;
   classData.code = "TQBR";
-  std::string written = reporttest::WrittenBy([&](CReportOutput& o) { WriteTransDataStart(o, classData, Description()); });
+  std::string written =
+      reporttest::WrittenBy([&](CReportOutput& o) { WriteTransDataStart(o, classData, Description()); });
   EXPECT_EQ(written,
             "\t\t<TransData ClassID=\"4\" ClassCode=\"TQBR\" Description=\"New order\" FieldsNum=\"3\""
             " Flags=\"2818875404\" InfoType=\"1\" InfoExType=\"4294967295\">\r\n");

@@ -77,7 +77,8 @@ TEST(TransElementTest, AttributesByCase) {
     const char* absent;   // not written at all
   };
   const Case cases[] = {
-      {"fraction 0 has no point", [](TransactionRow& r) { r.serverTime = 93005; }, " TavoTime=\"09:30:05\"", "09:30:05."},
+      {"fraction 0 has no point", [](TransactionRow& r) { r.serverTime = 93005; }, " TavoTime=\"09:30:05\"",
+       "09:30:05."},
       {"negative order number", [](TransactionRow& r) { r.orderNum = -5; }, " OrderNum=\"-5\"", nullptr},
       {"status escaped", [](TransactionRow& r) { r.status = "A&B"; }, " Status=\"A&amp;B\"", nullptr},
       {"client code escaped", [](TransactionRow& r) { r.clientCode = "<C\"1\">"; },

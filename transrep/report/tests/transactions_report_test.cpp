@@ -73,6 +73,12 @@ TEST(TransactionsReportTest, AttributeValuesAsTheyAreWritten) {
   };
   const Case cases[] = {
       {"unsigned only", [](ExportSettings& s) { s.withNoSign = true; }, " SignAvailable=\"0\""},
+      {"signed wins over unsigned",
+       [](ExportSettings& s) {
+         s.withSign = true;
+         s.withNoSign = true;
+       },
+       " EndDate=\"2024-01-31\" SignAvailable=\"1\">"},
       {"info types in byte order", [](ExportSettings& s) { s.transInfoTypes = {"10", "9"}; },
        " TransInfoType=\"1,10,9\""},
       {"excluded info types", [](ExportSettings& s) { s.excludeTransInfoTypes = {"7"}; }, " TransInfoType=\"0,7\""},

@@ -51,10 +51,10 @@ std::string EvaluateXPath(const std::string& document, const std::string& xpath)
   return result.output;
 }
 
-std::string MakeDocument(const std::function<void(CReportOutput&)>& writeBody, const ExportSettings& settings) {
+std::string MakeDocument(const std::function<void(CReportOutput&)>& writeBody) {
   CReportOutput output = CReportOutput::Open("", true);
   {
-    transrep::report::CTransactionsReport report(output, settings, "1.0.0.1 Jan  1 2024 00:00:00");
+    transrep::report::CTransactionsReport report(output, ExportSettings{}, "1.0.0.1 Jan  1 2024 00:00:00");
     transrep::report::WriteTransStart(output, transrep::report::TransactionRow{});
     writeBody(output);
     transrep::report::WriteTransEnd(output);

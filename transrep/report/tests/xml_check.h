@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "driver/export_settings.h"
 #include "report/report_output.h"
 
 namespace reporttest {
@@ -23,10 +22,9 @@ XmlCheck CheckWellFormed(const std::string& document);
 // The report has a default namespace: name elements with local-name().
 std::string EvaluateXPath(const std::string& document, const std::string& xpath);
 
-// A whole report in memory: the frame for the settings, one Trans element
-// around what writeBody writes, and the end.
-std::string MakeDocument(const std::function<void(transrep::report::CReportOutput&)>& writeBody,
-                         const ExportSettings& settings = {});
+// A whole report in memory: the frame, one Trans element around what
+// writeBody writes, and the end.
+std::string MakeDocument(const std::function<void(transrep::report::CReportOutput&)>& writeBody);
 
 // Only what writeBody writes, for comparing one element byte for byte.
 std::string WrittenBy(const std::function<void(transrep::report::CReportOutput&)>& writeBody);
