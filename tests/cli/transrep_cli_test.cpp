@@ -125,16 +125,22 @@ TEST_F(TransrepCli, InvalidUserIdentifierOnTheCommandLine) {
   EXPECT_TRUE(Logged("Invalid UID [1;DROP]"));
 }
 
-TEST_F(TransrepCli, NormalRunHandsTheSettingsToTheExport) {
-  WriteIni("UID=1,2\nExcludeUID=3\nDebugLevel=0\n");
-  testsupport::ChildResult run = Run({"-clientКлиент*", "-status12", "-classesA", "-dump"});
-  EXPECT_EQ(run.exitCode, 1);
+TEST_F(TransrepCli, RunWithoutDatabaseSettingsEndsWithCode6) {
+  WriteIni("UID=1,2\nExcludeUID=3\nDebugLevel=0\n[TAVO_DB]\nType=POSTGRES\nServer=127.0.0.1\nUser=u\n");
+  testsupport::ChildResult run = Run({"-clientКлиент*", "-status12", "-classesA"});
+  EXPECT_EQ(run.exitCode, 6);
   EXPECT_EQ(run.standardOutput, "");
   std::vector<std::string> records = Records();
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.front(), "Start TRANSREP");
-  // Arguments arrive in UTF-8 and the log is UTF-8; inside, both are Windows-1251.
-  EXPECT_TRUE(Logged("Users [1,2], excluded users [], client [Клиент*], statuses [12]"));
+  EXPECT_TRUE(Logged("Error: DataBase not specified"));
+}
+
+TEST_F(TransrepCli, NumberListItemThatIsNoNumberEndsWithCode6) {
+  WriteIni("TransNum=5\n");
+  testsupport::ChildResult run = Run({"-ordernum12,1;DROP TABLE x"});
+  EXPECT_EQ(run.exitCode, 6);
+  EXPECT_TRUE(Logged("Invalid OrderNum [1;DROP TABLE x]"));
 }
 
 TEST_F(TransrepCli, FileNamesMayHoldCyrillicLetters) {

@@ -27,6 +27,7 @@ void CDbConnection::Disconnect() {
 
 bool CDbConnection::Open(const std::string& connectionString, std::string& errorText) {
   Disconnect();
+  lost_ = false;
   if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment_))) {
     environment_ = SQL_NULL_HENV;
     errorText = "Error while allocating environment";

@@ -26,6 +26,11 @@ class CDbConnection {
   bool IsMicrosoftSqlServer(const std::string& connectionString);
 
   bool IsConnected() const { return connection_ != SQL_NULL_HDBC; }
+
+  // A statement saw the server go away (SQLSTATE class 08): whatever the run
+  // reads from now on is incomplete.
+  void MarkLost() { lost_ = true; }
+  bool IsLost() const { return lost_; }
   SQLHDBC Handle() const { return connection_; }
 
  private:
@@ -35,6 +40,7 @@ class CDbConnection {
 
   SQLHENV environment_ = SQL_NULL_HENV;
   SQLHDBC connection_ = SQL_NULL_HDBC;
+  bool lost_ = false;
 };
 
 // The process-wide connection that every statement of the export uses.

@@ -42,6 +42,7 @@ void CDbStatement::SetOptions() {
 
 bool CDbStatement::Failed(std::string& resultText) {
   resultText = CollectOdbcErrors(SQL_HANDLE_STMT, statement_, sql_);
+  if (NamesLostConnection(resultText)) connection_.MarkLost();
   Drop();
   return false;
 }
@@ -156,7 +157,17 @@ bool CDbStatement::Execute(std::string& resultText) {
 
 void CDbStatement::Fetch() {
   column_ = 0;
-  endOfData_ = statement_ == SQL_NULL_HSTMT || !Succeeded(SQLFetch(statement_));
+  fetchFailed_ = false;
+  if (statement_ == SQL_NULL_HSTMT) {
+    endOfData_ = true;
+    return;
+  }
+  SQLRETURN rc = SQLFetch(statement_);
+  endOfData_ = !Succeeded(rc);
+  if (rc == SQL_ERROR) {
+    fetchFailed_ = true;
+    if (NamesLostConnection(CollectOdbcErrors(SQL_HANDLE_STMT, statement_, sql_))) connection_.MarkLost();
+  }
 }
 
 bool CDbStatement::ReadColumn(SQLSMALLINT cType, void* target, SQLLEN size) {

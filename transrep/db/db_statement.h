@@ -43,8 +43,12 @@ class CDbStatement {
   bool BindParams(std::vector<DbParam> params);
   bool Execute(std::string& resultText);
 
+  // Moves to the next row. A fetch that fails (rather than finding no further
+  // row) ends the data too, but is logged and remembered: the rows read are
+  // then not all there were.
   void Fetch();
   bool IsEof() const { return endOfData_; }
+  bool FetchFailed() const { return fetchFailed_; }
   const std::string& SqlText() const { return sql_; }
 
   // Column getters: each reads the next column of the current row. The default
@@ -80,6 +84,7 @@ class CDbStatement {
   SQLHSTMT statement_ = SQL_NULL_HSTMT;
   int column_ = 0;
   bool endOfData_ = true;
+  bool fetchFailed_ = false;
   std::vector<DbParam> params_;
   std::vector<SQLLEN> paramLengths_;
 };

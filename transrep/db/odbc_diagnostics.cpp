@@ -31,4 +31,8 @@ std::string CollectOdbcErrors(SQLSMALLINT handleType, SQLHANDLE handle, const st
   return text;
 }
 
+bool NamesLostConnection(const std::string& collectedText) {
+  return collectedText.find("\tSql state=08") != std::string::npos;
+}
+
 }  // namespace transrep::db

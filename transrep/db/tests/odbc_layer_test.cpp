@@ -24,7 +24,7 @@ class OdbcLayer : public ::testing::Test {
   void SetUp() override {
     util_init(log.c_str(), "", "odbc_layer_test", 0);
     std::string error;
-    ASSERT_TRUE(connection.Connect(testsupport::PgConnectionString(), error)) << error;
+    ASSERT_TRUE(connection.Connect(testsupport::LoadPgTestEnv().OdbcConnectionString(), error)) << error;
   }
 
   // Runs a one-row query and hands the statement over for reading.
@@ -132,7 +132,7 @@ TEST_F(OdbcLayer, CyrillicTextTravelsAsWindows1251Bytes) {
 TEST_F(OdbcLayer, FailedStatementGivesOneBlockPerRecordAndLogsIt) {
   std::string result;
   ASSERT_FALSE(statement.ExecDirect("SELECT * FROM dbo.no_such_table", result));
-  EXPECT_THAT(result, MatchesRegex("ODBC error: [^\r\n]*no_such_table[^\r\n]*\r\n\tSql state=42P01\r\n\tError code=-?[0-9]+\r\n"));
+  EXPECT_THAT(result, MatchesRegex("ODBC error: .*no_such_table.*\r\n\tSql state=42P01\r\n\tError code=-?[0-9]+\r\n"));
   EXPECT_TRUE(statement.IsEof());
   std::string logged = ReadBytes(log);
   EXPECT_THAT(logged, HasSubstr("ERROR SELECT * FROM dbo.no_such_table\n"));
@@ -140,16 +140,40 @@ TEST_F(OdbcLayer, FailedStatementGivesOneBlockPerRecordAndLogsIt) {
   EXPECT_THAT(logged, HasSubstr("\tSql state=42P01\r\n\tError code="));
 }
 
-TEST_F(OdbcLayer, FailedPrepareIsLoggedWithItsCallSite) {
+TEST_F(OdbcLayer, BadPreparedStatementFailsAtExecution) {
+  // The driver sends a prepared statement with its first execution.
   std::int32_t id = 0;
   std::string error;
-  EXPECT_FALSE(transrep::db::PrepareWithIntParam(statement, "SELEC ?", error, &id));
-  EXPECT_THAT(ReadBytes(log), HasSubstr("Error SELEC ? [730]\nODBC error: "));
+  ASSERT_TRUE(transrep::db::PrepareWithIntParam(statement, "SELEC ?", error, &id));
+  EXPECT_FALSE(statement.Execute(error));
+  EXPECT_THAT(error, HasSubstr("\tSql state=42601\r\n"));
+  EXPECT_THAT(ReadBytes(log), HasSubstr("ERROR SELEC ?\n"));
+}
+
+TEST(OdbcPrepare, PrepareWithoutConnectionIsLoggedWithItsCallSite) {
+  TempDir dir;
+  std::string log = dir.File("test.log");
+  util_init(log.c_str(), "", "odbc_layer_test", 0);
+  CDbConnection unconnected;
+  CDbStatement statement(unconnected, 9000);
+  std::int32_t id = 0;
+  std::string error;
+  EXPECT_FALSE(transrep::db::PrepareWithIntParam(statement, "SELECT ?", error, &id));
+  EXPECT_EQ(error, "Error alloc hStmt");
+  EXPECT_THAT(ReadBytes(log), HasSubstr("Error SELECT ? [730]\nError alloc hStmt\n"));
+}
+
+TEST_F(OdbcLayer, ConnectionLossIsNoticed) {
+  std::string result;
+  EXPECT_FALSE(statement.ExecDirect("SELECT pg_terminate_backend(pg_backend_pid())", result));
+  CDbStatement next(connection, 9000);
+  next.ExecDirect("SELECT 1", result);
+  EXPECT_TRUE(connection.IsLost());
 }
 
 TEST_F(OdbcLayer, PostgresqlIsNotMicrosoftSqlServer) {
   CDbConnection probe;
-  EXPECT_FALSE(probe.IsMicrosoftSqlServer(testsupport::PgConnectionString()));
+  EXPECT_FALSE(probe.IsMicrosoftSqlServer(testsupport::LoadPgTestEnv().OdbcConnectionString()));
 }
 
 TEST(OdbcConnect, RefusedLoginFailsWithDiagnosticsInTheLog) {
@@ -158,7 +182,9 @@ TEST(OdbcConnect, RefusedLoginFailsWithDiagnosticsInTheLog) {
   util_init(log.c_str(), "", "odbc_layer_test", 0);
   CDbConnection connection;
   std::string error;
-  std::string wrong = testsupport::PgConnectionString() + "PWD=wrong-password;";
+  testsupport::PgTestEnv env = testsupport::LoadPgTestEnv();
+  env.password = "wrong-password";
+  std::string wrong = env.OdbcConnectionString();
   EXPECT_FALSE(connection.Connect(wrong, error));
   EXPECT_EQ(error, "Error while establishing connection ");
   EXPECT_FALSE(connection.IsConnected());

@@ -23,7 +23,7 @@ class DecodeDb : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(TheDbConnection().Connect(testsupport::PgConnectionString(), error)) << error;
+    ASSERT_TRUE(TheDbConnection().Connect(testsupport::LoadPgTestEnv().OdbcConnectionString(), error)) << error;
   }
   void SetUp() override { util_init(log.c_str(), "", "decode_tests", 0); }
 

@@ -1,0 +1,44 @@
+// The demo's certificate authority and one signing key and certificate per user
+// who signs, all derived from the journal's seed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "openssl_handles.h"
+#include "reference_data.h"
+
+namespace demo {
+
+struct Signer {
+  int userId = 0;
+  EvpPkeyPtr key;
+  X509Ptr certificate;
+  std::string thumbprint;    // SHA-1 of the DER certificate, upper-case hex
+  std::string serialNumber;  // upper-case hex
+  std::string issuer;        // RFC 2253 form, Windows-1251
+  std::string subject;
+  bool registered = false;   // has a CRYPTO_PRO_KEY row
+};
+
+class DemoPki {
+ public:
+  static constexpr const char* kCaFileName = "demo-ca.pem";
+
+  DemoPki(std::uint64_t seed, const ReferenceData& reference);
+
+  // kCaFileName and "signer-<user id>.pem" for every signer, PEM, replacing older files.
+  void WriteCertificates(const std::filesystem::path& directory) const;
+
+  const Signer* FindSigner(int userId) const;
+  const std::vector<Signer>& Signers() const { return signers_; }
+
+ private:
+  EvpPkeyPtr caKey_;
+  X509Ptr caCertificate_;
+  std::vector<Signer> signers_;
+};
+
+}  // namespace demo

@@ -1,0 +1,112 @@
+#include "key_ring.h"
+
+#include <openssl/err.h>
+#include <openssl/rand.h>
+
+#include <map>
+#include <system_error>
+
+#include "openssl_io.h"
+#include "passwords.h"
+#include "pse/carrier_path.h"
+#include "status.h"
+
+namespace mespro {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kKeyPasswordTries = 3;
+
+std::map<fs::path, pse::KeyCarrier>& Carriers() {
+  static std::map<fs::path, pse::KeyCarrier> carriers;
+  return carriers;
+}
+
+std::vector<pse::KeyPtr>& Keys() {
+  static std::vector<pse::KeyPtr> keys;
+  return keys;
+}
+
+fs::path CarrierIdentityPath(const char* path) {
+  std::error_code ec;
+  fs::path directory = pse::CarrierDirectory(path);
+  fs::path canonical = fs::weakly_canonical(directory, ec);
+  return ec ? directory : canonical;
+}
+
+pse::KeyPtr TryLoad(const pse::KeyCarrier& carrier, const fs::path& file, const pse::SecretBytes* password) {
+  try {
+    return carrier.LoadKey(file, password);
+  } catch (const pse::CarrierError& error) {
+    if (error.failure() == pse::CarrierFailure::kWrongPassword && password != nullptr) return nullptr;
+    Fail(status::kKeyObjectUnreadable);
+  }
+}
+
+}  // namespace
+
+pse::KeyCarrier& OpenedCarrier(const char* path, const char* password) {
+  if (path == nullptr) Fail(status::kNullArgument);
+  if (pse::IsTokenPath(path)) Fail(status::kTokensNotSupported);
+  fs::path identity = CarrierIdentityPath(path);
+  auto found = Carriers().find(identity);
+  if (found != Carriers().end()) return found->second;
+  pse::KeyCarrier carrier = pse::KeyCarrier::Open(identity, CarrierPassword(password, path));
+  // The carrier's seed joins the generator's state; its entropy is not counted.
+  pse::SecretBytes seed = pse::ExchangeRandomSeed(identity);
+  RAND_add(seed.data(), static_cast<int>(seed.size()), 0.0);
+  return Carriers().emplace(identity, std::move(carrier)).first->second;
+}
+
+pse::KeyPtr LoadKeyObject(const pse::KeyCarrier& carrier, const std::string& key_file, const char* password) {
+  fs::path file = CallerPath(key_file.c_str());
+  bool own_password = false;
+  try {
+    own_password = pse::KeyObjectHasOwnPassword(file);
+  } catch (const pse::CarrierError&) {
+    Fail(status::kKeyObjectUnreadable);
+  }
+  if (!own_password) return TryLoad(carrier, file, nullptr);
+  for (int attempt = 0; attempt < kKeyPasswordTries; ++attempt) {
+    pse::SecretBytes secret = attempt == 0 ? KeyPassword(password, key_file, false) : KeyPassword(nullptr, key_file, true);
+    if (pse::KeyPtr key = TryLoad(carrier, file, &secret)) return key;
+    if (!PrivateKeyRetryWanted(status::kKeyObjectUnreadable, key_file)) break;
+  }
+  Fail(status::kKeyObjectUnreadable);
+}
+
+std::vector<std::string> KeyFilesOf(const pse::KeyCarrier& carrier, const std::optional<fs::path>& directory) {
+  std::vector<std::string> files;
+  if (directory) {
+    for (const fs::path& file : FilesOf(*directory, status::kKeyObjectUnreadable)) files.push_back(file.string());
+  } else {
+    for (const fs::path& file : carrier.KeyFiles()) files.push_back(file.string());
+  }
+  return files;
+}
+
+void KeepLoadedKey(pse::KeyPtr key) {
+  for (const pse::KeyPtr& kept : Keys()) {
+    if (EVP_PKEY_eq(kept.get(), key.get()) == 1) return;
+  }
+  ERR_clear_error();
+  Keys().push_back(std::move(key));
+}
+
+EVP_PKEY* KeptKeyFor(X509* certificate) {
+  for (const pse::KeyPtr& kept : Keys()) {
+    if (X509_check_private_key(certificate, kept.get()) == 1) return kept.get();
+  }
+  ERR_clear_error();
+  return nullptr;
+}
+
+const std::vector<pse::KeyPtr>& KeptKeys() { return Keys(); }
+
+void ForgetKeysAndCarriers() {
+  Keys().clear();
+  Carriers().clear();
+}
+
+}  // namespace mespro

@@ -1,0 +1,97 @@
+// The key carrier (PSE): a directory that holds a master key protected by the
+// carrier's password and private keys sealed under the master key.
+//
+//   kek.opq    how the key-encryption key is derived from the password (scrypt cost and salt)
+//   mk.db3     the carrier's identity and its master key, sealed under the key-encryption key
+//   masks.db3  the index of key objects (file, algorithm, public key digest), sealed under the master key
+//   rand.opq   seed bytes for the random generator, replaced each time they are used
+//   keys/      one sealed file per private key
+//
+// Every sealed object is AES-256-GCM with the carrier's identity as associated data,
+// so an object moved from another carrier, or altered, does not open. A private key
+// is never written in the clear.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pse/carrier_error.h"
+#include "pse/openssl_ptr.h"
+#include "pse/secret_bytes.h"
+
+namespace pse {
+struct ScryptCost;
+}
+
+namespace pse {
+
+inline constexpr const char* kKeysDirectory = "keys";
+inline constexpr const char* kKekFile = "kek.opq";
+inline constexpr const char* kMasksFile = "masks.db3";
+inline constexpr const char* kMasterKeyFile = "mk.db3";
+inline constexpr const char* kRandomSeedFile = "rand.opq";
+
+// True when the directory holds any object of a carrier: one of the four files, or
+// anything in keys/.
+bool HoldsKeyObjects(const std::filesystem::path& directory);
+
+// Replaces the carrier objects of `to` with copies of those of `from` (both are
+// sealed, so no password is needed). Throws kNotACarrier, kReadFailed, kWriteFailed.
+void CopyCarrier(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Overwrites every carrier object with zeros and removes it; the directory goes too
+// when nothing else is left in it. Throws kWriteFailed.
+void EraseCarrier(const std::filesystem::path& directory);
+
+// The seed bytes of rand.opq, which are replaced with fresh ones at once so that no
+// seed is used twice. Throws kNotACarrier, kDamaged, kWriteFailed.
+SecretBytes ExchangeRandomSeed(const std::filesystem::path& directory);
+
+// True when the key object at file is sealed with a password of its own besides the
+// carrier's master key. Throws kNotACarrier, kDamaged.
+bool KeyObjectHasOwnPassword(const std::filesystem::path& file);
+
+class KeyCarrier {
+ public:
+  using Identity = std::array<unsigned char, 16>;
+
+  // Makes a new, empty carrier, opened. Throws kAlreadyHoldsKeys, kWriteFailed.
+  static KeyCarrier Create(const std::filesystem::path& directory, const SecretBytes& password);
+
+  // Throws kNotACarrier, kDamaged, kWrongPassword.
+  static KeyCarrier Open(const std::filesystem::path& directory, const SecretBytes& password);
+
+  // Seals the master key under a key derived from the new password.
+  void ChangePassword(const SecretBytes& new_password);
+
+  // Seals the private key into `file`, or into keys/ under a name made from its public
+  // key when file is empty, and records it in the index. own_password, when not null,
+  // is needed besides the carrier's to open the object again. Returns the file written.
+  std::filesystem::path StoreKey(EVP_PKEY* key, const SecretBytes* own_password, const std::filesystem::path& file);
+
+  // Throws kNotACarrier, kDamaged, kWrongPassword (wrong own password, or an object of
+  // another carrier), kKeyFailure.
+  KeyPtr LoadKey(const std::filesystem::path& file, const SecretBytes* own_password) const;
+
+  // The key objects of the index, oldest first.
+  std::vector<std::filesystem::path> KeyFiles() const;
+
+  const std::filesystem::path& directory() const { return directory_; }
+
+ private:
+  KeyCarrier(std::filesystem::path directory, Identity identity, SecretBytes master_key)
+      : directory_(std::move(directory)), identity_(identity), master_key_(std::move(master_key)) {}
+
+  // The key that seals one key object; own_cost and own_password go together.
+  SecretBytes ObjectKey(const ScryptCost* own_cost, const SecretBytes* own_password) const;
+  std::string ReadIndex() const;
+  void WriteIndex(const std::string& index) const;
+
+  std::filesystem::path directory_;
+  Identity identity_;
+  SecretBytes master_key_;
+};
+
+}  // namespace pse

@@ -1,0 +1,55 @@
+// Byte layouts of the carrier's objects (see key_carrier.h for what each holds).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sealing.h"
+
+namespace pse {
+
+using CarrierIdentity = std::array<unsigned char, 16>;
+
+// kek.opq: "TRKEK001", kdf 1 (scrypt), log2 N, r, p, salt.
+std::string EncodeKekFile(const ScryptCost& cost);
+ScryptCost DecodeKekFile(std::string_view bytes);
+
+// mk.db3: "TRMK0001", identity, sealed master key. The sealed part is bound to the
+// magic, the identity and the whole of kek.opq.
+struct MasterKeyRecord {
+  CarrierIdentity identity{};
+  std::string sealed_key;
+};
+std::string EncodeMasterKeyFile(const MasterKeyRecord& record);
+MasterKeyRecord DecodeMasterKeyFile(std::string_view bytes);
+std::string MasterKeyAssociatedData(const CarrierIdentity& identity, std::string_view kek_file);
+
+// masks.db3: "TRIDX001", sealed index. The index lists key object paths (relative to
+// the carrier directory when inside it), their algorithms and public key digests.
+struct IndexEntry {
+  std::string file;
+  std::string algorithm;
+  std::string public_key_digest;
+};
+std::string EncodeIndex(const std::vector<IndexEntry>& entries);
+std::vector<IndexEntry> DecodeIndex(std::string_view plaintext);
+inline constexpr std::string_view kIndexMagic = "TRIDX001";
+
+// keys/*: "TRKEY001", flags (bit 0: sealed with an own password too), the scrypt cost
+// of that password when present, then the sealed PKCS#8 key.
+struct KeyObject {
+  std::string header;                 // every byte before the sealed part
+  bool has_own_password = false;
+  ScryptCost own_password_cost;       // meaningful with has_own_password
+  std::string sealed_key;
+};
+std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost);
+KeyObject DecodeKeyObject(std::string_view bytes, const std::string& what);
+
+// Associated data of sealed objects other than the master key: a header bound to the carrier.
+std::string BoundToCarrier(std::string_view header, const CarrierIdentity& identity);
+
+}  // namespace pse

@@ -1,0 +1,334 @@
+#include "driver/export_run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "compat/text1251.h"
+#include "db/connection_string.h"
+#include "decode/data_parts.h"
+#include "decode/field_loop.h"
+#include "decode/flag_masks.h"
+#include "decode/pure_data.h"
+#include "decode/reference_lookups.h"
+#include "decode/security_codes.h"
+#include "driver/dump_transaction.h"
+#include "driver/exit_codes.h"
+#include "driver/export_query.h"
+#include "driver/program_paths.h"
+#include "driver/signature_status.h"
+#include "driver/transaction_filters.h"
+#include "driver/version.h"
+#include "evtrace.h"
+#include "report/body_elements.h"
+#include "report/trans_data_element.h"
+#include "report/trans_element.h"
+
+namespace {
+
+using transrep::db::kQueryTimeoutSeconds;
+using transrep::db::TheDbConnection;
+namespace decode = transrep::decode;
+namespace report = transrep::report;
+
+// Types whose stop-order links are written with StopOrderExtraInfo.
+constexpr std::uint32_t kStopOrderFlags = 0x88002000;
+// Room the signature adds to the report when it is signed.
+constexpr std::int32_t kSignatureRoom = 1048576;
+
+constexpr char kDispatcherModule[] = "CipherHub.dll";
+constexpr char kCryptoSettingsFile[] = "tavocrypto.ini";
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+ExportRun::ExportRun(const ExportRequest& request)
+    : request_(request),
+      ini_(request.iniFileName),
+      settings_(request.settings),
+      checkSign_(request.checkSign),
+      signOutputFile_(request.signOutputFile),
+      recordParts_(TheDbConnection(), kQueryTimeoutSeconds),
+      pureDataParts_(TheDbConnection(), kQueryTimeoutSeconds),
+      stopOrders_(TheDbConnection(), kQueryTimeoutSeconds),
+      main_(TheDbConnection(), kQueryTimeoutSeconds) {}
+
+int ExportRun::Execute() {
+  for (auto step : {&ExportRun::ReadRunSettings, &ExportRun::Connect, &ExportRun::PrepareStatements,
+                    &ExportRun::RunMainStatement, &ExportRun::OpenReport}) {
+    if (auto code = (this->*step)()) return *code;
+  }
+  if (auto code = ExportRows()) return Abort(*code);
+  return Finish();
+}
+
+std::optional<int> ExportRun::ReadRunSettings() {
+  postgres_ = ini_.ReadString("TAVO_DB", "Type", "") == "POSTGRES";
+  language_ = compat::ToLowerCp1251(ini_.ReadString("General", "Language", "ru"));
+  if (language_ != "ru" && language_ != "en") {
+    devent(0, "Wrong transaction language was set. Valid are \"ru\", \"en\".\n");
+    return kExitFailure;
+  }
+  stopOrderExtraInfo_ = ini_.ReadInt("General", "StopOrderExtraInfo", 0) != 0;
+  if (checkSign_ || signOutputFile_) PrepareCrypto();
+  ProbeSignFile();
+  progressInterval_ = ini_.ReadInt("General", "DisplayTimeout", 60);
+  return std::nullopt;
+}
+
+void ExportRun::PrepareCrypto() {
+  std::string cryptoType;
+  if (checkSign_) cryptoType = ini_.ReadString("SignSettings", "CryptoType", "");
+  if (signOutputFile_) cryptoType = ini_.ReadString("FileSignSettings", "CryptoType", cryptoType);
+  if (cryptoType.empty()) {
+    devent(0, "Invalid crypto type [%s]", cryptoType.c_str());
+  } else {
+    std::string module = Library::MakeFullPath(kDispatcherModule);
+    crypto_ = std::make_unique<transrep::signcheck::CCrypto>(module, cryptoType,
+                                                              Library::MakeFullPath(kCryptoSettingsFile));
+    char err[1024] = {};
+    int usage = (checkSign_ ? 2 : 0) | (signOutputFile_ ? 1 : 0);
+    if (crypto_->Initialize(err, sizeof err, usage)) {
+      devent(0, "Init crypto OK");
+      return;
+    }
+    devent(0, "Error init crypto [%s]", module.c_str());
+  }
+  // The export goes on without signatures: the sign statuses say what was not checked.
+  checkSign_ = false;
+  signOutputFile_ = false;
+}
+
+void ExportRun::ProbeSignFile() {
+  if (!crypto_) return;
+  // A check of the operator's sample signature warms the provider up; its verdict is not used.
+  std::string sample = ReadWholeFile("sign.sgn");
+  std::string errorText, serial, subject, issuer;
+  crypto_->Check(0, sample.data(), static_cast<std::int32_t>(sample.size()), nullptr, 0, errorText, serial, subject,
+                 issuer);
+}
+
+std::optional<int> ExportRun::Connect() {
+  transrep::db::ConnectionStringResult connection = transrep::db::BuildConnectionString(ini_);
+  if (connection.exitCode) return *connection.exitCode;
+  std::string errorText;
+  if (!TheDbConnection().Connect(connection.text, errorText)) {
+    devent(0, "Error: %s", errorText.c_str());
+    return kExitNoConnection;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ExportRun::PrepareStatements() {
+  std::string errorText;
+  bool prepared = transrep::db::PrepareWithIntParam(recordParts_, decode::kRecordPartsSql, errorText, &boundTransNum_) &&
+                  transrep::db::PrepareWithIntParam(pureDataParts_, decode::kPureDataPartsSql, errorText, &boundTransNum_) &&
+                  transrep::db::PrepareWithIntParam(
+                      stopOrders_, "SELECT LINKED_ORDER, RESULT_ORDER_NUM, GENERATED_TRANS_ID FROM dbo.STOP_ORDERS WHERE TRANS_ID=?",
+                      errorText, &boundTransNum_);
+  if (!prepared) return kExitFailure;
+  return std::nullopt;
+}
+
+std::optional<int> ExportRun::RunMainStatement() {
+  BoundQuery query = BuildExportQuery(settings_, request_, postgres_);
+  std::string errorText;
+  if (!main_.ExecDirect(query.sql, errorText, query.params)) {
+    devent(0, "Error %s [%d]\n%s", query.sql.c_str(), 1059, errorText.c_str());
+    return kExitFailure;
+  }
+  if (main_.IsEof()) {
+    if (main_.FetchFailed()) return kExitFailure;
+    devent(0, "No data");
+    return kExitNoData;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ExportRun::OpenReport() {
+  devent(0, "Exporting...");
+  output_.emplace(report::CReportOutput::Open(compat::Cp1251ToUtf8(request_.outputFile), signOutputFile_));
+  if (!output_->IsOpen()) {
+    devent(0, "Error %s [%d]\n%s", main_.SqlText().c_str(), 1074, output_->FailureText().c_str());
+    return kExitReportNotCreated;
+  }
+  std::optional<std::set<std::int32_t>> allowed = LoadClassFilter(request_);
+  if (!allowed) return Abort(kExitFailure);
+  allowedClasses_ = std::move(*allowed);
+  settings_.flagFilterText = MakeFlagFilterText(request_);
+  report_ = std::make_unique<report::CTransactionsReport>(*output_, settings_, GetVersionString());
+  return std::nullopt;
+}
+
+std::optional<int> ExportRun::ExportRows() {
+  ProgressDisplay progress(progressInterval_);
+  while (!main_.IsEof()) {
+    ::ExportRow r = ReadExportRow(main_, request_.baseStopOrder);
+    int before = count_;
+    if (auto code = HandleRow(r)) return code;
+    if (count_ == before) main_.Fetch();  // skipped or dumped; a written row fetched already
+    else progress.Exported(count_);
+    if (TheDbConnection().IsLost() || main_.FetchFailed()) {
+      devent(0, "Error: the connection to the database was lost; the report holds the transactions read before");
+      return kExitFailure;
+    }
+    if (!output_->AllWritten()) {
+      devent(0, "Error write file %s: %s", request_.outputFile.c_str(), output_->FailureText().c_str());
+      return count_ == 0 ? kExitReportNotCreated : kExitFailure;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<int> ExportRun::HandleRow(::ExportRow& r) {
+  if (!PassesReplyFilter(request_.replyFilter, r.reply)) return std::nullopt;
+  const decode::CTransDescription* description =
+      decode::GetTransDescription(r.row.transType, r.row.sessionId, language_);
+  if (!description || !PassesClassFilter(allowedClasses_, description->classId)) return std::nullopt;
+  const std::uint32_t flags = description->flags;
+  if (decode::ReplaceMissingScales(flags, r.scales) && !damagedDataLogged_) {
+    devent(0, "Wrong transaction data was found, data may be damaged or incomplete. Field formatting may be wrong.\n");
+    damagedDataLogged_ = true;
+  }
+  std::string firm = decode::GetFirm(r.row.userId, description->classId);
+  if (!PassesSetFilter(request_.firms, request_.excludeFirms, firm)) return std::nullopt;
+  if (!PassesInfoTypeFilters(settings_, *description) || !PassesFlagFilters(request_, flags)) return std::nullopt;
+
+  boundTransNum_ = r.row.transNum;
+  if (r.transData.size() >= decode::kRecordContinuesFrom && !decode::ReadDataParts(recordParts_, r.transData)) {
+    return kExitFailure;
+  }
+  if (r.pureHex.size() >= decode::kPureDataContinuesFrom && !decode::ReadDataParts(pureDataParts_, r.pureHex)) {
+    return kExitFailure;
+  }
+  std::string pureData = decode::DecodeHex(r.pureHex);
+  decode::PureDataParts parts = decode::SplitPureData(pureData);
+  if (!PassesSignFilter(settings_, parts.isSigned)) return std::nullopt;
+  bool checking = checkSign_ && request_.exportMode == 1;
+  SetSignStatus(r, pureData, !parts.signature.empty(), checking ? crypto_.get() : nullptr);
+  if (!PassesOrderNumberFilter(settings_, r.row.orderNum, flags)) return std::nullopt;
+  if (!PassesSecurityFilters(request_, flags, decode::FindSecCode(*description, r.transData),
+                             decode::FindCoSecCode(*description, r.transData))) {
+    return std::nullopt;
+  }
+  if (request_.exportMode == 2 || request_.exportMode == 3) {
+    if (DumpTransaction(request_.exportMode, request_.outputFile, r.row.transNum, *description, r.transData, pureData,
+                        r.scales.scale, r.scales.coScale)) {
+      return std::nullopt;
+    }
+    return kExitFailure;
+  }
+  return WriteTransaction(r, *description, pureData, parts.signature);
+}
+
+std::optional<int> ExportRun::WriteTransaction(::ExportRow& r, const decode::CTransDescription& description,
+                                               const std::string& pureData, const std::string& signature) {
+  // Everything the element shows is read before any of it is written, so that
+  // a failure leaves no half-written transaction in the report.
+  const std::string* userInfo = request_.noUserInfo ? nullptr : decode::GetUserInfoLine(r.row.userId);
+  std::optional<StopOrderLinks> stopOrder;
+  if (stopOrderExtraInfo_ && (description.flags & kStopOrderFlags) != 0) {
+    auto links = ReadStopOrderLinks();
+    if (!links) return kExitFailure;
+    stopOrder = *links;
+  }
+  const decode::CClassData* classData = decode::GetClassById(description.classId);
+  if (TheDbConnection().IsLost()) return kExitFailure;
+  if (!classData) {
+    devent(0, "Error line: [%d] CClassData was nullptr", 1604);
+    return kExitInvalidSettings;
+  }
+  std::vector<decode::DecodedField> fields = decode::DecodeFields(description, *classData, r.transData, r.scales);
+
+  report::WriteTransStart(*output_, r.row);
+  if (userInfo) report::WriteUserInfo(*output_, *userInfo);
+  report::WriteData(*output_, r.transData, request_.encodeNonChar);
+  report::WritePureData(*output_, pureData);
+  report::WriteReply(*output_, r.reply);
+  if (!signature.empty()) report::WriteSign(*output_, signature);
+  if (stopOrder) {
+    report::WriteStopOrderData(*output_, stopOrder->linkedOrder, stopOrder->resultOrderNum, stopOrder->generatedTransId);
+  }
+  report::WriteTransDataStart(*output_, *classData, description);
+  for (size_t k = 0; k < fields.size(); ++k) {
+    report::WriteField(*output_, description.fields[k], fields[k], request_.encodeNonChar);
+  }
+  report::WriteTransDataEnd(*output_);
+  main_.Fetch();
+  ++count_;
+  report::WriteTransEnd(*output_);
+  return std::nullopt;
+}
+
+std::optional<ExportRun::StopOrderLinks> ExportRun::ReadStopOrderLinks() {
+  std::string errorText;
+  if (!stopOrders_.Execute(errorText)) {
+    devent(0, "Error %s [%d]\n%s", "sorder", 1587, errorText.c_str());
+    return std::nullopt;
+  }
+  StopOrderLinks links;
+  if (!stopOrders_.IsEof()) {
+    links.linkedOrder = stopOrders_.GetInt64(0);
+    links.resultOrderNum = stopOrders_.GetInt64(0);
+    links.generatedTransId = stopOrders_.GetInt(0);
+  }
+  return links;
+}
+
+int ExportRun::Abort(int code) {
+  report_.reset();  // the footer closes what was written
+  if (output_) output_->Close();
+  return code;
+}
+
+int ExportRun::CheckOutputWritten() {
+  if (output_->Close() && output_->AllWritten()) return kExitDone;
+  devent(0, "Error write file %s: %s", request_.outputFile.c_str(), output_->FailureText().c_str());
+  return kExitFailure;
+}
+
+int ExportRun::Finish() {
+  report_.reset();
+  if (count_ == 0) {
+    if (request_.exportMode == 1) devent(0, "No data\n");
+    output_->Close();
+    std::remove(compat::Cp1251ToUtf8(request_.outputFile).c_str());
+    return kExitNoData;
+  }
+  devent(0, "Exported %d transaction(s)\n", count_);
+  if (!signOutputFile_) return CheckOutputWritten();
+  return SignReport();
+}
+
+int ExportRun::SignReport() {
+  output_->ShrinkToFit();
+  std::string_view image = output_->MemoryImage();
+  std::int32_t size = static_cast<std::int32_t>(image.size()) + kSignatureRoom;
+  transrep::signcheck::CryptoBufferHolder holder(*crypto_, crypto_->AllocBuffer(size));
+  if (!holder.Block()) {
+    devent(0, "Error alloc memory\n");
+    return kExitFailure;
+  }
+  std::int32_t signedLength = size;
+  std::string errorText;
+  if (!crypto_->Sign(image.data(), static_cast<std::uint32_t>(image.size()), &holder.Block(), &signedLength,
+                     errorText)) {
+    devent(0, "Error sign file %s\n", errorText.c_str());
+    return kExitFailure;
+  }
+  report::CReportOutput signedFile = report::CReportOutput::Open(compat::Cp1251ToUtf8(request_.outputFile), false);
+  if (!signedFile.IsOpen()) {
+    devent(0, "Error open file %s\n", request_.outputFile.c_str());
+    return kExitFailure;
+  }
+  signedFile.Write(std::string_view(static_cast<const char*>(holder.Block()), static_cast<size_t>(signedLength)));
+  if (signedFile.Close() && signedFile.AllWritten()) return kExitDone;
+  devent(0, "Error write file %s: %s", request_.outputFile.c_str(), signedFile.FailureText().c_str());
+  return kExitFailure;
+}
