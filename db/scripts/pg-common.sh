@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Shared by the PostgreSQL scripts of this folder; sourced, never run.
 #
 # Settings, all optional:
@@ -22,7 +23,8 @@ readonly PG_HOST=127.0.0.1
 readonly PG_ROLE=${TRANSREP_PG_USER:-transrep}
 readonly PG_STATE=${TRANSREP_PG_STATE:-${XDG_STATE_HOME:-$HOME/.local/state}/transrep}
 readonly PG_PRIVATE_DIR=$PG_STATE/pg$PG_VERSION
-readonly PG_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PG_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly PG_SCRIPTS
 
 die() {
     echo "$(basename "$0"): $*" >&2
@@ -138,8 +140,7 @@ allow_password_login() {
     echo "$(basename "$0"): allowing password logins of $PG_ROLE from $PG_HOST in $hba" >&2
     sed -i "1i host all $PG_ROLE $PG_HOST/32 scram-sha-256" "$hba"
     admin_psql -d postgres -c 'SELECT pg_reload_conf()' >/dev/null
-    local attempt
-    for attempt in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         password_login_works && return 0
         sleep 1
     done

@@ -18,6 +18,7 @@ void WriteError(char* err, std::int32_t errLen, const char* text);
 }  // namespace fake
 
 // What tests ask the fake provider, through dlsym on the loaded module.
+#pragma GCC visibility push(default)
 extern "C" {
 // How often the CPAPI_ function of that name was called (CPAPI_FreeMemory with
 // a null block counts as "CPAPI_FreeMemory(null)").
@@ -26,3 +27,4 @@ int FakeProvider_CallCount(const char* function);
 const char* FakeProvider_LastSettingsFile();
 void* FakeProvider_LastParentWindow();
 }
+#pragma GCC visibility pop

@@ -35,9 +35,10 @@ fs::path CarrierIdentityPath(const char* path) {
   return ec ? directory : canonical;
 }
 
-pse::KeyPtr TryLoad(const pse::KeyCarrier& carrier, const fs::path& file, const pse::SecretBytes* password) {
+pse::KeyPtr TryLoad(const pse::KeyCarrier& carrier, std::string_view object, const std::string& name,
+                    const pse::SecretBytes* password) {
   try {
-    return carrier.LoadKey(file, password);
+    return carrier.OpenKeyObject(object, name, password);
   } catch (const pse::CarrierError& error) {
     if (error.failure() == pse::CarrierFailure::kWrongPassword && password != nullptr) return nullptr;
     Fail(status::kKeyObjectUnreadable);
@@ -60,18 +61,24 @@ pse::KeyCarrier& OpenedCarrier(const char* path, const char* password) {
 }
 
 pse::KeyPtr LoadKeyObject(const pse::KeyCarrier& carrier, const std::string& key_file, const char* password) {
-  fs::path file = CallerPath(key_file.c_str());
+  std::string object;
+  if (!ReadWholeFile(CallerPath(key_file.c_str()), object)) Fail(status::kKeyObjectUnreadable);
+  return LoadKeyObjectBytes(carrier, object, key_file, password);
+}
+
+pse::KeyPtr LoadKeyObjectBytes(const pse::KeyCarrier& carrier, std::string_view object, const std::string& name,
+                               const char* password) {
   bool own_password = false;
   try {
-    own_password = pse::KeyObjectHasOwnPassword(file);
+    own_password = pse::KeyObjectHasOwnPassword(object);
   } catch (const pse::CarrierError&) {
     Fail(status::kKeyObjectUnreadable);
   }
-  if (!own_password) return TryLoad(carrier, file, nullptr);
+  if (!own_password) return TryLoad(carrier, object, name, nullptr);
   for (int attempt = 0; attempt < kKeyPasswordTries; ++attempt) {
-    pse::SecretBytes secret = attempt == 0 ? KeyPassword(password, key_file, false) : KeyPassword(nullptr, key_file, true);
-    if (pse::KeyPtr key = TryLoad(carrier, file, &secret)) return key;
-    if (!PrivateKeyRetryWanted(status::kKeyObjectUnreadable, key_file)) break;
+    pse::SecretBytes secret = attempt == 0 ? KeyPassword(password, name, false) : KeyPassword(nullptr, name, true);
+    if (pse::KeyPtr key = TryLoad(carrier, object, name, &secret)) return key;
+    if (!PrivateKeyRetryWanted(status::kKeyObjectUnreadable, name)) break;
   }
   Fail(status::kKeyObjectUnreadable);
 }
@@ -103,6 +110,8 @@ EVP_PKEY* KeptKeyFor(X509* certificate) {
 }
 
 const std::vector<pse::KeyPtr>& KeptKeys() { return Keys(); }
+
+void ForgetCarrier(const char* path) { Carriers().erase(CarrierIdentityPath(path)); }
 
 void ForgetKeysAndCarriers() {
   Keys().clear();

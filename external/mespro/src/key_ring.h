@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pse/key_carrier.h"
@@ -22,6 +23,10 @@ pse::KeyCarrier& OpenedCarrier(const char* path, const char* password);
 // Throws kKeyObjectUnreadable.
 pse::KeyPtr LoadKeyObject(const pse::KeyCarrier& carrier, const std::string& key_file, const char* password);
 
+// The same for a key object's bytes; `name` is what prompts and handlers are told.
+pse::KeyPtr LoadKeyObjectBytes(const pse::KeyCarrier& carrier, std::string_view object, const std::string& name,
+                               const char* password);
+
 // The key files of the carrier's index, or the regular files of `directory`.
 std::vector<std::string> KeyFilesOf(const pse::KeyCarrier& carrier, const std::optional<std::filesystem::path>& directory);
 
@@ -32,6 +37,9 @@ void KeepLoadedKey(pse::KeyPtr key);
 EVP_PKEY* KeptKeyFor(X509* certificate);
 
 const std::vector<pse::KeyPtr>& KeptKeys();
+
+// Forgets an opened carrier whose objects were replaced or removed.
+void ForgetCarrier(const char* path);
 
 void ForgetKeysAndCarriers();
 

@@ -18,11 +18,11 @@ namespace {
 char* OptionalText(const std::string& text) { return text.empty() ? nullptr : HandOutText(text); }
 
 // Colon-separated hexadecimal, sixteen bytes to a line, as OpenSSL prints keys.
-std::string HexLines(const unsigned char* bytes, std::size_t size, bool upper) {
+std::string HexLines(const unsigned char* bytes, std::size_t size) {
   std::ostringstream out;
   for (std::size_t i = 0; i < size; ++i) {
     if (i > 0) out << (i % 16 == 0 ? ":\n    " : ":");
-    out << (upper ? std::uppercase : std::nouppercase) << std::hex << std::setw(2) << std::setfill('0') << int{bytes[i]};
+    out << std::hex << std::setw(2) << std::setfill('0') << int{bytes[i]};
   }
   return out.str();
 }
@@ -34,6 +34,8 @@ std::string ObjectName(const ASN1_OBJECT* object) {
   return dotted;
 }
 
+void FreeSequence(ASN1_SEQUENCE_ANY* items) { sk_ASN1_TYPE_pop_free(items, ASN1_TYPE_free); }
+
 // Named curves carry an OID; GOST keys a SEQUENCE whose first OID is the parameter set.
 std::string KeyParameters(const X509_ALGOR* algorithm) {
   int type = V_ASN1_UNDEF;
@@ -43,8 +45,7 @@ std::string KeyParameters(const X509_ALGOR* algorithm) {
   if (type != V_ASN1_SEQUENCE) return "none";
   const ASN1_STRING* sequence = static_cast<const ASN1_STRING*>(value);
   const unsigned char* cursor = ASN1_STRING_get0_data(sequence);
-  std::unique_ptr<ASN1_SEQUENCE_ANY, pse::FreeWith<+[](ASN1_SEQUENCE_ANY* s) { sk_ASN1_TYPE_pop_free(s, ASN1_TYPE_free); }>>
-      items(d2i_ASN1_SEQUENCE_ANY(nullptr, &cursor, ASN1_STRING_length(sequence)));
+  std::unique_ptr<ASN1_SEQUENCE_ANY, pse::FreeWith<FreeSequence>> items(d2i_ASN1_SEQUENCE_ANY(nullptr, &cursor, ASN1_STRING_length(sequence)));
   if (!items || sk_ASN1_TYPE_num(items.get()) == 0) return "none";
   const ASN1_TYPE* first = sk_ASN1_TYPE_value(items.get(), 0);
   return first->type == V_ASN1_OBJECT ? ObjectName(first->value.object) : "none";
@@ -60,9 +61,9 @@ std::string KeyValue(const X509_ALGOR* algorithm, const unsigned char* bits, int
     const unsigned char* cursor = bits;
     std::unique_ptr<ASN1_OCTET_STRING, pse::FreeWith<ASN1_OCTET_STRING_free>> inner(
         d2i_ASN1_OCTET_STRING(nullptr, &cursor, size));
-    if (inner) return HexLines(ASN1_STRING_get0_data(inner.get()), static_cast<std::size_t>(ASN1_STRING_length(inner.get())), false);
+    if (inner) return HexLines(ASN1_STRING_get0_data(inner.get()), static_cast<std::size_t>(ASN1_STRING_length(inner.get())));
   }
-  return HexLines(bits, static_cast<std::size_t>(size), false);
+  return HexLines(bits, static_cast<std::size_t>(size));
 }
 
 std::string PublicKeyText(X509_REQ* request) {
@@ -86,7 +87,7 @@ std::string SignatureText(X509_REQ* request) {
   const ASN1_OBJECT* type = nullptr;
   X509_ALGOR_get0(&type, nullptr, nullptr, algorithm);
   return "Signature Algorithm: " + ObjectName(type) + "\n    " +
-         HexLines(ASN1_STRING_get0_data(signature), static_cast<std::size_t>(ASN1_STRING_length(signature)), false) + "\n";
+         HexLines(ASN1_STRING_get0_data(signature), static_cast<std::size_t>(ASN1_STRING_length(signature))) + "\n";
 }
 
 std::string ExtensionsText(X509_REQ* request) {

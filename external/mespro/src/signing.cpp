@@ -11,11 +11,11 @@
 namespace mespro {
 namespace {
 
-unsigned int SignFlags(bool detached) {
+unsigned int SignFlags(const SignOptions& options) {
   // The capabilities attribute would list S/MIME ciphers, which says nothing here.
   unsigned int flags = CMS_BINARY | CMS_PARTIAL | CMS_NOSMIMECAP;
-  if (detached) flags |= CMS_DETACHED;
-  if (!CurrentSettings().insert_certificate) flags |= CMS_NOCERTS;
+  if (options.detached) flags |= CMS_DETACHED;
+  if (!options.insert_certificate) flags |= CMS_NOCERTS;
   return flags;
 }
 
@@ -34,10 +34,14 @@ void AddSignerTo(SignContext& context, pse::CertificatePtr certificate) {
   context.signers.push_back({std::move(certificate), pse::KeyPtr(key)});
 }
 
-std::string SignData(const SignContext& context, std::string_view data, bool detached) {
+SignOptions ConfiguredSignOptions(bool detached) {
+  return SignOptions{detached, CurrentSettings().insert_certificate, CurrentSettings().output_format};
+}
+
+std::string SignData(const SignContext& context, std::string_view data, const SignOptions& options) {
   if (context.signers.empty()) Fail(status::kNoSigner);
   if (data.size() > INT_MAX) Fail(status::kInputUnreadable);
-  unsigned int flags = SignFlags(detached);
+  unsigned int flags = SignFlags(options);
   pse::CmsPtr message(CMS_sign(nullptr, nullptr, nullptr, nullptr, flags));
   if (!message) Fail(status::kNoMemory);
   SetContentType(message.get(), context.content_type);
@@ -49,7 +53,7 @@ std::string SignData(const SignContext& context, std::string_view data, bool det
   }
   pse::BioPtr content(BIO_new_mem_buf(data.data(), static_cast<int>(data.size())));
   if (!content || CMS_final(message.get(), content.get(), nullptr, flags) != 1) Fail(status::kEncodingFailed);
-  return EncodeMessage(message.get(), CurrentSettings().output_format);
+  return EncodeMessage(message.get(), options.format);
 }
 
 }  // namespace mespro

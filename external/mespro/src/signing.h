@@ -12,8 +12,17 @@ namespace mespro {
 // (kNoFittingKey when none does).
 void AddSignerTo(SignContext& context, pse::CertificatePtr certificate);
 
-// SignedData over data by every signer of the context, in the output format.
-// Throws kNoSigner for a context without signers.
-std::string SignData(const SignContext& context, std::string_view data, bool detached);
+struct SignOptions {
+  bool detached = false;
+  bool insert_certificate = true;
+  int format = 1;
+};
+
+// The options the settings give: the output format and the certificate setting.
+SignOptions ConfiguredSignOptions(bool detached);
+
+// SignedData over data by every signer of the context. Throws kNoSigner for a
+// context without signers.
+std::string SignData(const SignContext& context, std::string_view data, const SignOptions& options);
 
 }  // namespace mespro

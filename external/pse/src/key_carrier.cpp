@@ -71,12 +71,12 @@ SecretBytes EncodePrivateKey(EVP_PKEY* key) {
   return encoded;
 }
 
-KeyPtr DecodePrivateKey(const SecretBytes& encoded, const fs::path& file) {
+KeyPtr DecodePrivateKey(const SecretBytes& encoded, const std::string& what) {
   const unsigned char* cursor = encoded.data();
   PrivateKeyInfoPtr info(d2i_PKCS8_PRIV_KEY_INFO(nullptr, &cursor, static_cast<long>(encoded.size())));
   KeyPtr key(info ? EVP_PKCS82PKEY(info.get()) : nullptr);
   ERR_clear_error();
-  if (!key) throw CarrierError(CarrierFailure::kKeyFailure, "cannot decode the private key of " + file.string());
+  if (!key) throw CarrierError(CarrierFailure::kKeyFailure, "cannot decode the private key of " + what);
   return key;
 }
 
@@ -166,8 +166,8 @@ SecretBytes ExchangeRandomSeed(const fs::path& directory) {
   return used;
 }
 
-bool KeyObjectHasOwnPassword(const fs::path& file) {
-  return DecodeKeyObject(ReadCarrierFile(file), file.string()).has_own_password;
+bool KeyObjectHasOwnPassword(std::string_view object) {
+  return DecodeKeyObject(object, "the key object").has_own_password;
 }
 
 KeyCarrier KeyCarrier::Open(const fs::path& directory, const SecretBytes& password) {
@@ -222,18 +222,22 @@ fs::path KeyCarrier::StoreKey(EVP_PKEY* key, const SecretBytes* own_password, co
 }
 
 KeyPtr KeyCarrier::LoadKey(const fs::path& file, const SecretBytes* own_password) const {
-  KeyObject object = DecodeKeyObject(ReadCarrierFile(file), file.string());
+  return OpenKeyObject(ReadCarrierFile(file), file.string(), own_password);
+}
+
+KeyPtr KeyCarrier::OpenKeyObject(std::string_view bytes, const std::string& what, const SecretBytes* own_password) const {
+  KeyObject object = DecodeKeyObject(bytes, what);
   if (object.has_own_password && own_password == nullptr) {
-    throw CarrierError(CarrierFailure::kWrongPassword, file.string() + " needs its own password");
+    throw CarrierError(CarrierFailure::kWrongPassword, what + " needs its own password");
   }
   SecretBytes encoded;
   const ScryptCost* cost = object.has_own_password ? &object.own_password_cost : nullptr;
   if (!pse::Open(ObjectKey(cost, own_password), object.sealed_key,
                  BoundToCarrier(object.header, identity_), encoded)) {
     throw CarrierError(CarrierFailure::kWrongPassword,
-                       file.string() + " does not open: a wrong password, another carrier's object, or damage");
+                       what + " does not open: a wrong password, another carrier's object, or damage");
   }
-  return DecodePrivateKey(encoded, file);
+  return DecodePrivateKey(encoded, what);
 }
 
 std::vector<fs::path> KeyCarrier::KeyFiles() const {

@@ -86,7 +86,7 @@ TEST(KeyCarrier, KeyWithItsOwnPasswordNeedsBoth) {
   fs::path file = KeyCarrier::Create(directory, SecretFromText("carrier")).StoreKey(key.get(), &own, {});
   KeyCarrier carrier = KeyCarrier::Open(directory, SecretFromText("carrier"));
 
-  EXPECT_TRUE(KeyObjectHasOwnPassword(file));
+  EXPECT_TRUE(KeyObjectHasOwnPassword(testsupport::ReadBytes(file.string())));
   EXPECT_EQ(EVP_PKEY_eq(key.get(), carrier.LoadKey(file, &own).get()), 1);
   SecretBytes wrong = SecretFromText("other");
   EXPECT_THROW(carrier.LoadKey(file, &wrong), CarrierError);

@@ -15,6 +15,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pse/carrier_error.h"
@@ -49,9 +50,9 @@ void EraseCarrier(const std::filesystem::path& directory);
 // seed is used twice. Throws kNotACarrier, kDamaged, kWriteFailed.
 SecretBytes ExchangeRandomSeed(const std::filesystem::path& directory);
 
-// True when the key object at file is sealed with a password of its own besides the
-// carrier's master key. Throws kNotACarrier, kDamaged.
-bool KeyObjectHasOwnPassword(const std::filesystem::path& file);
+// True when the key object is sealed with a password of its own besides the carrier's
+// master key. Throws kDamaged.
+bool KeyObjectHasOwnPassword(std::string_view object);
 
 class KeyCarrier {
  public:
@@ -74,6 +75,9 @@ class KeyCarrier {
   // Throws kNotACarrier, kDamaged, kWrongPassword (wrong own password, or an object of
   // another carrier), kKeyFailure.
   KeyPtr LoadKey(const std::filesystem::path& file, const SecretBytes* own_password) const;
+
+  // The same for a key object's bytes; `what` names it in messages.
+  KeyPtr OpenKeyObject(std::string_view object, const std::string& what, const SecretBytes* own_password) const;
 
   // The key objects of the index, oldest first.
   std::vector<std::filesystem::path> KeyFiles() const;

@@ -1,6 +1,7 @@
 // Owning pointers for the OpenSSL objects both cryptographic libraries use.
 #pragma once
 
+#include <openssl/pem.h>  // before cms.h, which declares its PEM functions only then
 #include <openssl/bio.h>
 #include <openssl/cms.h>
 #include <openssl/evp.h>
