@@ -73,7 +73,11 @@ bool CDbConnection::IsMicrosoftSqlServer(const std::string& connectionString) {
   SQLCHAR name[1024] = {};
   SQLSMALLINT length = 0;
   if (!Succeeded(SQLGetInfo(connection_, SQL_DBMS_NAME, name, sizeof name, &length))) return false;
-  std::string upper = compat::ToUpperCp1251(reinterpret_cast<const char*>(name));
+  return NamesMicrosoftSqlServer(reinterpret_cast<const char*>(name));
+}
+
+bool NamesMicrosoftSqlServer(const std::string& dbmsName) {
+  std::string upper = compat::ToUpperCp1251(dbmsName);
   return upper.find("SQL") != std::string::npos && upper.find("MICROSOFT") != std::string::npos;
 }
 

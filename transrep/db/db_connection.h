@@ -43,6 +43,9 @@ class CDbConnection {
   bool lost_ = false;
 };
 
+// True for a DBMS name that contains both "SQL" and "MICROSOFT", in any case.
+bool NamesMicrosoftSqlServer(const std::string& dbmsName);
+
 // The process-wide connection that every statement of the export uses.
 CDbConnection& TheDbConnection();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "db/connection_string.h"
+#include "db/db_connection.h"
 #include "evtrace.h"
 #include "temp_dir.h"
 
@@ -126,6 +127,20 @@ TEST_F(ConnectionString, DamagedVaultEndsTheRunWithCode6AndNoSecretInTheLog) {
   EXPECT_THAT(logged, ::testing::HasSubstr("Could not get value of setting [TAVO_DB.Password] from pwvault <ec=3>"));
   EXPECT_THAT(logged, ::testing::HasSubstr("Error:(TAVO_DB)(Password) PasswordsStorage error ["));
   EXPECT_THAT(logged, ::testing::Not(::testing::HasSubstr("secret")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DbmsName, MicrosoftSqlServerInAnyCase) {
+  const std::pair<const char*, bool> cases[] = {{"Microsoft SQL Server", true},
+                                                {"MICROSOFT SQL SERVER", true},
+                                                {"microsoft sql azure", true},
+                                                {"PostgreSQL", false},
+                                                {"Microsoft Access", false},
+                                                {"", false}};
+  for (const auto& [name, microsoft] : cases) EXPECT_EQ(transrep::db::NamesMicrosoftSqlServer(name), microsoft) << name;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "db/db_connection.h"
 #include "db/db_statement.h"
+#include "decode/data_parts.h"
 #include "decode/reference_lookups.h"
 #include "decode/trans_description.h"
 #include "evtrace.h"
@@ -137,6 +138,34 @@ TEST_F(DecodeDb, UnknownUserIsAskedForAgain) {
   const std::string* line = GetUserInfoLine(9402);
   ASSERT_NE(line, nullptr);
   EXPECT_THAT(*line, ::testing::HasSubstr("Login=\"ab\" />\r\n"));
+}
+
+TEST_F(DecodeDb, DataPartsRunUntilTheEndMarker) {
+  Sql("INSERT INTO dbo.TRANS_DATA (TRANS_ID, PART, TRANS_DATA1, TRANS_DATA2, TRANS_DATA3, TRANS_DATA4) VALUES "
+      "(9501, 2, 'ef', NULL, '', 'gh'), (9501, 1, 'ab', 'cd', NULL, NULL), (9501, 3, 'x##y', 'lost', NULL, NULL), "
+      "(9501, 4, 'lost too', NULL, NULL, NULL)");
+  CDbStatement parts(TheDbConnection(), 9000);
+  std::int32_t transNum = 0;
+  std::string error;
+  ASSERT_TRUE(transrep::db::PrepareWithIntParam(parts, kRecordPartsSql, error, &transNum));
+  std::string text = "head:";
+  transNum = 9501;
+  ASSERT_TRUE(ReadDataParts(parts, text));
+  EXPECT_EQ(text, "head:abcdefgh");
+  transNum = 9502;  // the same prepared statement again, for a transaction without parts
+  ASSERT_TRUE(ReadDataParts(parts, text));
+  EXPECT_EQ(text, "head:abcdefgh");
+}
+
+TEST_F(DecodeDb, FailedDataPartsAreLoggedWithTheirCallSite) {
+  CDbStatement parts(TheDbConnection(), 9000);
+  std::int32_t transNum = 1;
+  std::string error;
+  ASSERT_TRUE(transrep::db::PrepareWithIntParam(parts, "SELECT TRANS_DATA1 FROM dbo.NO_SUCH_PARTS WHERE TRANS_ID=?",
+                                                error, &transNum));
+  std::string text;
+  EXPECT_FALSE(ReadDataParts(parts, text));
+  EXPECT_THAT(testsupport::ReadBytes(log), ::testing::HasSubstr("WHERE TRANS_ID=? [750]\nODBC error: "));
 }
 
 TEST_F(DecodeDb, FailedLookupIsLoggedWithItsCallSite) {
