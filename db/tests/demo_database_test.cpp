@@ -16,6 +16,7 @@ namespace {
 
 using dbtest::OdbcSession;
 
+// The export's main statement, base stop order columns included, over the demo's five sessions.
 constexpr const char* kMainColumns =
     "SELECT T.REQUEST_ID, T.TRANS_ID, T.USER_ID, T.SESSION_ID, SES.TRADEDATE, T.TRANS_STATUS, T.SERVER_TIME, "
     "T.REPLY_TIME, T.TS_NUMBER, T.EXCHANGE_NUMBER, T.CLIENT_CODE, T.TRANS_TYPE, T.PARENT_TRANS_ID, T.TRANS_DATA, "

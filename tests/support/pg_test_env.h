@@ -1,8 +1,8 @@
 // The PostgreSQL database of a test run: the ctest fixture `postgres` (tests
 // pg_fixture_up and pg_fixture_down) makes it fresh with the schema and a small
-// demo journal and drops it afterwards. A test executable that uses it links
-// testsupport and gives its tests the fixture, e.g.
-//   gtest_discover_tests(my_tests PROPERTIES FIXTURES_REQUIRED postgres)
+// demo journal and drops it afterwards. A test executable that uses it is made with
+// add_unit_test(name DATABASE ...), which links testsupport and gives its tests
+// FIXTURES_REQUIRED postgres.
 #pragma once
 
 #include <cstdlib>
