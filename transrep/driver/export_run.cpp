@@ -110,8 +110,7 @@ void ExportRun::ProbeSignFile() {
   // A check of the operator's sample signature warms the provider up; its verdict is not used.
   std::string sample = ReadWholeFile("sign.sgn");
   std::string errorText, serial, subject, issuer;
-  crypto_->Check(0, sample.data(), static_cast<std::int32_t>(sample.size()), nullptr, 0, errorText, serial, subject,
-                 issuer);
+  crypto_->Check(0, sample.data(), static_cast<std::int32_t>(sample.size()), errorText, serial, subject, issuer);
 }
 
 std::optional<int> ExportRun::Connect() {

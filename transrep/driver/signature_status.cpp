@@ -52,7 +52,7 @@ void SetSignStatus(ExportRow& r, const std::string& pureData, bool hasSignature,
   row.signerCertCryptoType = key && !key->cryptoType.empty() ? key->cryptoType : kUnavailable;
   if (!hasSignature || !checker) return;
   if (checker->Check(static_cast<std::uint32_t>(row.transNum), pureData.data(), static_cast<std::int32_t>(pureData.size()),
-                     nullptr, 0, row.signErrorMsg, row.signerCertSerialNumber, row.signerCertSubject,
+                     row.signErrorMsg, row.signerCertSerialNumber, row.signerCertSubject,
                      row.signerCertIssuer)) {
     row.signStatus = "0";
     return;

@@ -127,9 +127,8 @@ bool CCrypto::Initialize(char* err, std::int32_t errLen, std::int32_t usageBits)
   return true;
 }
 
-bool CCrypto::Check(std::uint32_t transNum, const void* data, std::int32_t length, const void* content,
-                    std::int32_t contentLength, std::string& errorText, std::string& serialNumber,
-                    std::string& subject, std::string& issuer) {
+bool CCrypto::Check(std::uint32_t transNum, const void* data, std::int32_t length, std::string& errorText,
+                    std::string& serialNumber, std::string& subject, std::string& issuer) {
   if (IsDataDumpSet()) DumpCheckedData(transNum, data, length);
   if (!checkContext_) {
     errorText = "invalid handle";
@@ -138,10 +137,8 @@ bool CCrypto::Check(std::uint32_t transNum, const void* data, std::int32_t lengt
   SignerInfo signer{};
   signer.tag = kSignerInfoTag;
   char err[kErrorBufferSize] = {};
-  void* contentPointer = const_cast<void*>(content);
-  std::int32_t contentSize = contentLength;
-  bool ok = checkData_(provider_, checkContext_, data, static_cast<std::uint32_t>(length), &contentPointer,
-                       &contentSize, &signer, sizeof signer, nullptr, nullptr, err, sizeof err) != 0;
+  bool ok = checkData_(provider_, checkContext_, data, static_cast<std::uint32_t>(length), nullptr, nullptr, &signer,
+                       sizeof signer, nullptr, nullptr, err, sizeof err) != 0;
   if (ok) {
     serialNumber = std::string(signer.serial, strnlen(signer.serial, sizeof signer.serial));
     subject = std::string(signer.subject, strnlen(signer.subject, sizeof signer.subject));

@@ -22,11 +22,10 @@ class CCrypto {
   // err holds the reason and the failure is logged.
   bool Initialize(char* err, std::int32_t errLen, std::int32_t usageBits);
 
-  // Checks the signed bytes of a transaction; the signer's certificate data on
-  // success, the provider's reason on failure.
-  bool Check(std::uint32_t transNum, const void* data, std::int32_t length, const void* content,
-             std::int32_t contentLength, std::string& errorText, std::string& serialNumber, std::string& subject,
-             std::string& issuer);
+  // Checks the signed bytes of a transaction (the signed content is not asked
+  // for); the signer's certificate data on success, the provider's reason on failure.
+  bool Check(std::uint32_t transNum, const void* data, std::int32_t length, std::string& errorText,
+             std::string& serialNumber, std::string& subject, std::string& issuer);
 
   // Signs data into *result (the caller's block or one the provider put in its
   // place), *resultLength bytes.
