@@ -9,7 +9,7 @@ namespace winsupport {
 void CopyText(char* out, std::int32_t size, std::string_view text) {
   if (out == nullptr || size <= 0) return;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-  std::memcpy(out, text.data(), n);
+  std::copy_n(text.data(), n, out);
   out[n] = '\0';
 }
 

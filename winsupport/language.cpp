@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "compat/resources.h"
 #include "winsupport/own_module.h"
 
 namespace winsupport {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "cipherhub/interface/crypto_records.h"
-#include "compat/resources.h"
 
 namespace winsupport {
 

@@ -7,8 +7,6 @@
 namespace cipherhub {
 namespace {
 
-std::string Cut(std::string_view text) { return std::string(text.substr(0, kNameLimit)); }
-
 bool IsSignMode(std::int32_t mode) { return mode == kCpdUsageSign || mode == kCpdUsageSignAndCipher; }
 bool IsCipherMode(std::int32_t mode) { return mode == kCpdUsageCipher || mode == kCpdUsageSignAndCipher; }
 
@@ -70,7 +68,7 @@ std::unique_ptr<ProviderEntry> LoadProviderModule(const ModuleSource& source, co
   }
   if (!AcceptModule(*entry, err)) return nullptr;
 
-  entry->sectionName = Cut(source.sectionName);
+  entry->sectionName = source.sectionName.substr(0, kNameLimit);
   if (!source.settingsFile.empty()) {
     entry->settingsFile = winsupport::CombinePath(context.baseDirectory, source.settingsFile);
   }

@@ -5,7 +5,6 @@
 
 #include "cipherhub/interface/cipherhub_api.h"
 #include "cipherhub/operations/provider_messages.h"
-#include "cipherhub/registry/cipher_migration.h"
 #include "cipherhub/registry/hub_state.h"
 #include "winsupport/error_buffer.h"
 
@@ -24,8 +23,10 @@ struct InitArguments {
   void *opaque5, *opaque6;
 };
 
-// A provider that nothing must uninitialize through the dispatcher.
+// The older SSL provider, which clients must not uninitialize: it stays
+// initialized until the library itself is uninitialized.
 constexpr std::int32_t kPermanentProviderId = 2;
+constexpr char kPermanentProviderName[] = "SignalComSSLPro";
 
 CpdProviderHandle InitializeProviderLocked(ProviderEntry& entry, const InitArguments& a, ErrorBuffer err) {
   if (entry.initialized) return entry.handle();
@@ -119,6 +120,6 @@ std::int32_t CPDAPI_DeInitCryptoProviderByName(const char* providerName, void* o
                             NameText(providerName));
     return 0;
   }
-  if (entry->providerName == kOlderSslProvider) return 1;
+  if (entry->providerName == kPermanentProviderName) return 1;
   return UninitializeProviderLocked(*entry, opaque1, opaque2, opaque3, opaque4);
 }

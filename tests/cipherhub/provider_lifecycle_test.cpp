@@ -118,12 +118,12 @@ TEST_F(ProviderLifecycle, DeinitializingLeavesTheProviderRegistered) {
 TEST_F(ProviderLifecycle, TheOlderSslProviderStaysInitialized) {
   ASSERT_NE(InitProvider(2), nullptr);
   EXPECT_EQ(DeInitById(2), 1);
-  EXPECT_EQ(DeInitByName("SignalComSSLPro"), 1);
+  EXPECT_EQ(DeInitByName("signalcomsslpro"), 1);
   EXPECT_EQ(Initialized("SignalComSSLPro"), 1);
   EXPECT_EQ(FakeProbe(kOldSsl).CallCount("CPAPI_UninitializeLib"), 0);
-  // By name only the exact spelling is spared.
-  EXPECT_EQ(DeInitByName("signalcomsslpro"), 1);
-  EXPECT_EQ(Initialized("SignalComSSLPro"), 0);
+  // The library's own shutdown does uninitialize it.
+  HUB_FUNCTION(hub_, CPDAPI_UninitializeLib)(nullptr, 0, nullptr, nullptr);
+  EXPECT_EQ(Initialized("SignalComSSLPro"), -1);
 }
 
 TEST_F(ProviderLifecycle, UninitializingTheLibraryUnloadsTheInitializedProvidersOnly) {

@@ -106,8 +106,10 @@ bool CCrypto::Initialize(char* err, std::int32_t errLen, std::int32_t usageBits)
     return false;
   }
   std::string notSupported = "Provider " + providerName_ + " is not supported.";
+  // Texts crossing the dispatcher interface, paths included, are Windows-1251.
+  std::string settingsFile = compat::Utf8ToCp1251(settingsFile_);
   if (!initializeLib_(kRussian, kSubLanguage, kSubLanguage, nullptr, kInitWithSettingsFile, nullptr, nullptr,
-                      settingsFile_.c_str(), nullptr, 0, nullptr, nullptr, err, errLen)) {
+                      settingsFile.c_str(), nullptr, 0, nullptr, nullptr, err, errLen)) {
     return Fail(err, errLen, notSupported);
   }
   ProviderChoice choice = ResolveCryptoType(cryptoType_);

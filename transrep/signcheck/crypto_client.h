@@ -13,6 +13,7 @@ namespace transrep::signcheck {
 
 class CCrypto {
  public:
+  // The module and settings file are file-system names.
   CCrypto(std::string dispatcherModule, std::string cryptoType, std::string settingsFile);
   virtual ~CCrypto();
   CCrypto(const CCrypto&) = delete;
