@@ -1,8 +1,8 @@
 // pwvault: the password vault that programs read their secrets from.
 //
 // Values are kept encrypted in a vault folder: the one named by the environment
-// variable PWVAULT_DIR, else the folder "pwvault" beside the running executable.
-// The command-line tool pwvault-tool stores, lists and removes them.
+// variable PWVAULT_DIR, else the folder "pwvault.d" beside the running executable.
+// The command-line tool pwvault stores, lists and removes them.
 // All texts are single-byte Windows-1251 strings. Application and setting names
 // match without regard to case (as INI names do); INI file paths match exactly.
 #pragma once

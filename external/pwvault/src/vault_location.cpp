@@ -19,7 +19,7 @@ VaultPaths LocateVault() {
     throw VaultError(PWVAULT_VAULT_UNREADABLE, 0,
                      "cannot find the program's folder to locate the vault; set PWVAULT_DIR");
   }
-  return VaultPathsIn(programDir + "/pwvault");
+  return VaultPathsIn(programDir + "/pwvault.d");
 }
 
 }  // namespace pwvault

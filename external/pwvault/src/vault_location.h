@@ -14,7 +14,7 @@ struct VaultPaths {
 // The files inside a given folder.
 VaultPaths VaultPathsIn(const std::string& folder);
 
-// The folder named by PWVAULT_DIR, else "pwvault" beside the running executable,
+// The folder named by PWVAULT_DIR, else "pwvault.d" beside the running executable,
 // so that a program and the tool installed beside it share one vault.
 // Throws PWVAULT_VAULT_UNREADABLE when neither can be had.
 VaultPaths LocateVault();

@@ -1,4 +1,4 @@
-// pwvault-tool run as a child process, as a person or a script runs it.
+// pwvault run as a child process, as a person or a script runs it.
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -185,7 +185,7 @@ TEST_F(Tool, FailedWriteLeavesTheOldVaultAsItWas) {
 TEST_F(Tool, HelpGoesToStandardOutput) {
   ToolRun run = RunTool({"--help"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_THAT(run.out, HasSubstr("pwvault-tool set [--ini PATH] APPLICATION SETTING"));
+  EXPECT_THAT(run.out, HasSubstr("pwvault set [--ini PATH] APPLICATION SETTING"));
 }
 
 class ToolUsage : public VaultTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
@@ -193,7 +193,7 @@ class ToolUsage : public VaultTest, public ::testing::WithParamInterface<std::ve
 TEST_P(ToolUsage, WrongCommandLineShowsUsageAndChangesNothing) {
   ToolRun run = RunTool(GetParam(), "value\n");
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_THAT(run.err, HasSubstr("Usage: pwvault-tool"));
+  EXPECT_THAT(run.err, HasSubstr("Usage: pwvault"));
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 

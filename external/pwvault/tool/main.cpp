@@ -1,5 +1,4 @@
-// pwvault-tool: stores, lists and removes the values of the password vault.
-// Named apart from the vault folder "pwvault" that lives beside it.
+// pwvault: stores, lists and removes the values of the password vault.
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -19,10 +18,10 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "Usage: pwvault-tool set [--ini PATH] APPLICATION SETTING\n"
-    "       pwvault-tool remove [--ini PATH] APPLICATION SETTING\n"
-    "       pwvault-tool list\n"
-    "       pwvault-tool --help\n"
+    "Usage: pwvault set [--ini PATH] APPLICATION SETTING\n"
+    "       pwvault remove [--ini PATH] APPLICATION SETTING\n"
+    "       pwvault list\n"
+    "       pwvault --help\n"
     "\n"
     "  set      stores a value, read from standard input: one line, or typed\n"
     "           without echo at a terminal\n"
@@ -107,9 +106,9 @@ int main(int argc, char** argv) {
   try {
     return Run(*command);
   } catch (const pwvault::VaultError& error) {
-    std::fprintf(stderr, "pwvault-tool: %s\n", compat::Cp1251ToUtf8(error.what()).c_str());
+    std::fprintf(stderr, "pwvault: %s\n", compat::Cp1251ToUtf8(error.what()).c_str());
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "pwvault-tool: %s\n", error.what());
+    std::fprintf(stderr, "pwvault: %s\n", error.what());
   }
   return kExitFailure;
 }
