@@ -110,10 +110,11 @@ BoundQuery BuildClassFilterQuery(const ExportRequest& request) {
   return query;
 }
 
-std::optional<std::set<std::int32_t>> LoadClassFilter(const ExportRequest& request) {
-  std::set<std::int32_t> allowed;
+std::optional<ClassFilter> LoadClassFilter(const ExportRequest& request) {
+  ClassFilter filter;
   BoundQuery query = BuildClassFilterQuery(request);
-  if (query.sql.empty()) return allowed;
+  if (query.sql.empty()) return filter;
+  filter.active = true;
   transrep::db::CDbStatement statement(transrep::db::TheDbConnection(), transrep::db::kQueryTimeoutSeconds);
   std::string errorText;
   if (!statement.ExecDirect(query.sql, errorText, query.params)) {
@@ -130,9 +131,9 @@ std::optional<std::set<std::int32_t>> LoadClassFilter(const ExportRequest& reque
     data.subtype = statement.GetInt(0);
     data.behavior = statement.GetInt64(0);
     data.specialBehavior = statement.GetInt64(0);
-    allowed.insert(transrep::decode::CacheClass(std::move(data))->id);
+    filter.allowed.insert(transrep::decode::CacheClass(std::move(data))->id);
   }
-  return allowed;
+  return filter;
 }
 
 std::string MakeFlagFilterText(const ExportRequest& request) {

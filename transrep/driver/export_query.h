@@ -24,9 +24,16 @@ BoundQuery BuildExportQuery(const ExportSettings& settings, const ExportRequest&
 // The class query of the include list, else of the exclude list; nothing to run when both are empty.
 BoundQuery BuildClassFilterQuery(const ExportRequest& request);
 
-// Runs the class query and caches every class it reads; the allowed classes, or
-// nothing after a logged failure.
-std::optional<std::set<std::int32_t>> LoadClassFilter(const ExportRequest& request);
+// The security classes a run exports. A class list that names no class of the
+// database lets no transaction through: the run exports what the filter names.
+struct ClassFilter {
+  bool active = false;  // a class list was given
+  std::set<std::int32_t> allowed;
+  bool Passes(std::int32_t classId) const { return !active || allowed.count(classId) != 0; }
+};
+
+// Runs the class query and caches every class it reads; nothing after a logged failure.
+std::optional<ClassFilter> LoadClassFilter(const ExportRequest& request);
 
 // "1,14h,any" for an include mask, else "0,4h,all" for an exclude mask, else empty.
 std::string MakeFlagFilterText(const ExportRequest& request);

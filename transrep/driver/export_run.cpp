@@ -157,9 +157,9 @@ std::optional<int> ExportRun::OpenReport() {
     devent(0, "Error %s [%d]\n%s", main_.SqlText().c_str(), 1074, output_->FailureText().c_str());
     return kExitReportNotCreated;
   }
-  std::optional<std::set<std::int32_t>> allowed = LoadClassFilter(request_);
-  if (!allowed) return Abort(kExitFailure);
-  allowedClasses_ = std::move(*allowed);
+  std::optional<ClassFilter> classFilter = LoadClassFilter(request_);
+  if (!classFilter) return Abort(kExitFailure);
+  classFilter_ = std::move(*classFilter);
   settings_.flagFilterText = MakeFlagFilterText(request_);
   report_ = std::make_unique<report::CTransactionsReport>(*output_, settings_, GetVersionString());
   return std::nullopt;
@@ -189,7 +189,7 @@ std::optional<int> ExportRun::HandleRow(::ExportRow& r) {
   if (!PassesReplyFilter(request_.replyFilter, r.reply)) return std::nullopt;
   const decode::CTransDescription* description =
       decode::GetTransDescription(r.row.transType, r.row.sessionId, language_);
-  if (!description || !PassesClassFilter(allowedClasses_, description->classId)) return std::nullopt;
+  if (!description || !classFilter_.Passes(description->classId)) return std::nullopt;
   const std::uint32_t flags = description->flags;
   if (decode::ReplaceMissingScales(flags, r.scales) && !damagedDataLogged_) {
     devent(0, "Wrong transaction data was found, data may be damaged or incomplete. Field formatting may be wrong.\n");

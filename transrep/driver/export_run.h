@@ -11,6 +11,7 @@
 #include "db/db_statement.h"
 #include "decode/trans_description.h"
 #include "driver/export_row.h"
+#include "driver/export_query.h"
 #include "driver/export_settings.h"
 #include "driver/ini_file.h"
 #include "driver/progress_display.h"
@@ -67,7 +68,7 @@ class ExportRun {
   std::int32_t boundTransNum_ = 0;  // the parameter of the three prepared statements
   std::optional<transrep::report::CReportOutput> output_;
   std::unique_ptr<transrep::report::CTransactionsReport> report_;
-  std::set<std::int32_t> allowedClasses_;
+  ClassFilter classFilter_;
   std::int32_t count_ = 0;
   bool damagedDataLogged_ = false;
 };

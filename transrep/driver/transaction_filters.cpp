@@ -27,10 +27,6 @@ bool PassesReplyFilter(const std::string& replyFilter, const std::string& reply)
   return !reply.empty() && compat::ToUpperCp1251(reply).find(replyFilter) != std::string::npos;
 }
 
-bool PassesClassFilter(const std::set<std::int32_t>& allowedClasses, std::int32_t classId) {
-  return allowedClasses.empty() || allowedClasses.count(classId) != 0;
-}
-
 bool PassesSetFilter(const std::set<std::string>& include, const std::set<std::string>& exclude,
                      const std::string& value) {
   if (!include.empty()) return include.count(value) != 0;

@@ -12,9 +12,6 @@
 // The reply must contain the upper-case filter; an empty reply never passes a filter.
 bool PassesReplyFilter(const std::string& replyFilter, const std::string& reply);
 
-// An empty set lets every class pass.
-bool PassesClassFilter(const std::set<std::int32_t>& allowedClasses, std::int32_t classId);
-
 // An include set decides alone; otherwise the exclude set.
 bool PassesSetFilter(const std::set<std::string>& include, const std::set<std::string>& exclude,
                      const std::string& value);
