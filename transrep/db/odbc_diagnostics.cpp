@@ -32,7 +32,10 @@ std::string CollectOdbcErrors(SQLSMALLINT handleType, SQLHANDLE handle, const st
 }
 
 bool NamesLostConnection(const std::string& collectedText) {
-  return collectedText.find("\tSql state=08") != std::string::npos;
+  // Class 08, and PostgreSQL's 57P01..57P05: the server ended the session (terminated,
+  // shut down, database dropped, idle timeout).
+  return collectedText.find("\tSql state=08") != std::string::npos ||
+         collectedText.find("\tSql state=57P0") != std::string::npos;
 }
 
 }  // namespace transrep::db

@@ -12,7 +12,8 @@ namespace transrep::db {
 // of "ODBC error: ...\r\n\tSql state=...\r\n\tError code=...\r\n" entries.
 std::string CollectOdbcErrors(SQLSMALLINT handleType, SQLHANDLE handle, const std::string& context);
 
-// True when the collected text names a connection failure (SQLSTATE class 08).
+// True when the collected text names a connection failure (SQLSTATE class 08) or a
+// session that the PostgreSQL server ended (57P01 to 57P05).
 bool NamesLostConnection(const std::string& collectedText);
 
 inline bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }

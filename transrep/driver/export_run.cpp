@@ -157,11 +157,12 @@ std::optional<int> ExportRun::OpenReport() {
     devent(0, "Error %s [%d]\n%s", main_.SqlText().c_str(), 1074, output_->FailureText().c_str());
     return kExitReportNotCreated;
   }
+  // The header goes first, so that a failing class query still leaves a well-formed (empty) report.
+  settings_.flagFilterText = MakeFlagFilterText(request_);
+  report_ = std::make_unique<report::CTransactionsReport>(*output_, settings_, GetVersionString());
   std::optional<ClassFilter> classFilter = LoadClassFilter(request_);
   if (!classFilter) return Abort(kExitFailure);
   classFilter_ = std::move(*classFilter);
-  settings_.flagFilterText = MakeFlagFilterText(request_);
-  report_ = std::make_unique<report::CTransactionsReport>(*output_, settings_, GetVersionString());
   return std::nullopt;
 }
 
@@ -170,13 +171,14 @@ std::optional<int> ExportRun::ExportRows() {
   while (!main_.IsEof()) {
     ::ExportRow r = ReadExportRow(main_, request_.baseStopOrder);
     int before = count_;
-    if (auto code = HandleRow(r)) return code;
-    if (count_ == before) main_.Fetch();  // skipped or dumped; a written row fetched already
-    else progress.Exported(count_);
+    std::optional<int> code = HandleRow(r);
     if (TheDbConnection().IsLost() || main_.FetchFailed()) {
       devent(0, "Error: the connection to the database was lost; the report holds the transactions read before");
       return kExitFailure;
     }
+    if (code) return code;
+    if (count_ == before) main_.Fetch();  // skipped or dumped; a written row fetched already
+    else progress.Exported(count_);
     if (!output_->AllWritten()) {
       devent(0, "Error write file %s: %s", request_.outputFile.c_str(), output_->FailureText().c_str());
       return count_ == 0 ? kExitReportNotCreated : kExitFailure;

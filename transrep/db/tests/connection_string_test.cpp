@@ -7,6 +7,7 @@
 
 #include "db/connection_string.h"
 #include "db/db_connection.h"
+#include "db/odbc_diagnostics.h"
 #include "evtrace.h"
 #include "temp_dir.h"
 
@@ -141,6 +142,21 @@ TEST(DbmsName, MicrosoftSqlServerInAnyCase) {
                                                 {"Microsoft Access", false},
                                                 {"", false}};
   for (const auto& [name, microsoft] : cases) EXPECT_EQ(transrep::db::NamesMicrosoftSqlServer(name), microsoft) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OdbcDiagnostics, StatesThatEndTheSessionMeanALostConnection) {
+  const std::pair<const char*, bool> cases[] = {
+      {"ODBC error: x\r\n\tSql state=08S01\r\n\tError code=1\r\n", true},
+      {"ODBC error: x\r\n\tSql state=57P01\r\n\tError code=1\r\n", true},
+      {"ODBC error: x\r\n\tSql state=42P01\r\n\tError code=1\r\nODBC error: y\r\n\tSql state=08003\r\n", true},
+      {"ODBC error: x\r\n\tSql state=42P01\r\n\tError code=1\r\n", false},
+      {"ODBC error: 08S01 in the text\r\n\tSql state=HY000\r\n\tError code=1\r\n", false},
+      {"", false}};
+  for (const auto& [text, lost] : cases) EXPECT_EQ(transrep::db::NamesLostConnection(text), lost) << text;
 }
 
 }  // namespace

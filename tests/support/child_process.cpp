@@ -57,9 +57,24 @@ std::string ReadAll(int fd) {
   }
 }
 
+// This process's environment, with each NAME=value of `changes` replacing the entry of that NAME.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    bool replaced = false;
+    for (const std::string& change : changes) replaced = replaced || nameOf(change) == nameOf(text);
+    if (!replaced) entries.push_back(text);
+  }
+  entries.insert(entries.end(), changes.begin(), changes.end());
+  return entries;
+}
+
 }  // namespace
 
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& args) {
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment) {
   ChildResult result;
   Pipe output;
   if (output.ReadEnd() < 0) return result;
@@ -72,8 +87,13 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  std::vector<std::string> envEntries = ChildEnvironment(environment);
+  std::vector<char*> envp;
+  for (std::string& entry : envEntries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), environ) != 0) return result;
+  if (posix_spawn(&pid, program.c_str(), actions.get(), nullptr, argv.data(), envp.data()) != 0) return result;
   output.CloseWriteEnd();
   result.standardOutput = ReadAll(output.ReadEnd());
   int status = 0;
