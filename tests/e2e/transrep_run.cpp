@@ -38,7 +38,7 @@ std::string IniText(const TransrepRun& run, const std::string& logPath, const st
   std::string text = "[General]\nLogFile=" + logPath + "\nOutput=" + run.output + "\nPeriod=" + run.period +
                      "\n" + general + "[TAVO_DB]\n";
   for (const auto& [key, value] : tavoDb) text += key + "=" + value + "\n";
-  return text;
+  return text + run.moreSections;
 }
 
 }  // namespace
@@ -100,14 +100,16 @@ RunResult TransrepRun::Run(const std::vector<std::string>& args) {
   std::vector<std::string> arguments{"-ini" + iniPath};
   arguments.insert(arguments.end(), args.begin(), args.end());
   testsupport::ChildResult child =
-      testsupport::RunChild(TRANSREP_BINARY, arguments, {"PWVAULT_DIR=" + dir_.File("vault")});
+      testsupport::RunChild(binary, arguments, {"PWVAULT_DIR=" + dir_.File("vault")});
 
   RunResult result;
   result.exitCode = child.exitCode;
   result.log = ReadLog(logPath);
   if (std::filesystem::exists(output)) {
     result.reportBytes = testsupport::ReadBytes(output);
-    EXPECT_EQ(XmllintComplaint(output), "") << "the report of a run with exit code " << result.exitCode;
+    if (!signedReport) {
+      EXPECT_EQ(XmllintComplaint(output), "") << "the report of a run with exit code " << result.exitCode;
+    }
   }
   return result;
 }

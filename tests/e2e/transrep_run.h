@@ -49,6 +49,12 @@ class TransrepRun {
   std::string output;
   // [TAVO_DB] of the INI file; tests change or erase entries before Run.
   std::map<std::string, std::string> tavoDb;
+  // Further sections of the INI file, written after [TAVO_DB] as they stand.
+  std::string moreSections;
+  // The program that runs: the built one, or a copy installed elsewhere.
+  std::string binary = TRANSREP_BINARY;
+  // A signed report is no XML document itself: the test checks what it wraps.
+  bool signedReport = false;
 
   // Writes the INI file (UTF-8 text of the test, written as Windows-1251), removes the
   // log and report of an earlier run, runs transrep with -ini and the arguments (UTF-8,

@@ -100,7 +100,8 @@ void ExportRun::PrepareCrypto() {
     }
     devent(0, "Error init crypto [%s]", module.c_str());
   }
-  // The export goes on without signatures: the sign statuses say what was not checked.
+  // The export goes on without signatures: the sign statuses say what was not
+  // checked, and a report that was to be signed ends the run with a failure.
   checkSign_ = false;
   signOutputFile_ = false;
 }
@@ -303,8 +304,13 @@ int ExportRun::Finish() {
     return kExitNoData;
   }
   devent(0, "Exported %d transaction(s)\n", count_);
-  if (!signOutputFile_) return CheckOutputWritten();
-  return SignReport();
+  if (signOutputFile_) return SignReport();
+  int code = CheckOutputWritten();
+  if (code == kExitDone && request_.signOutputFile) {
+    devent(0, "Error sign file %s\n", "the report is written unsigned: the crypto provider could not be prepared");
+    return kExitFailure;
+  }
+  return code;
 }
 
 int ExportRun::SignReport() {
