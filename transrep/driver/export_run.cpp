@@ -38,6 +38,9 @@ constexpr std::uint32_t kStopOrderFlags = 0x88002000;
 // Room the signature adds to the report when it is signed.
 constexpr std::int32_t kSignatureRoom = 1048576;
 
+constexpr char kStopOrderSql[] =
+    "SELECT LINKED_ORDER, RESULT_ORDER_NUM, GENERATED_TRANS_ID FROM dbo.STOP_ORDERS WHERE TRANS_ID=?";
+
 constexpr char kDispatcherModule[] = "CipherHub.dll";
 constexpr char kCryptoSettingsFile[] = "tavocrypto.ini";
 
@@ -127,13 +130,14 @@ std::optional<int> ExportRun::Connect() {
 
 std::optional<int> ExportRun::PrepareStatements() {
   std::string errorText;
-  bool prepared = transrep::db::PrepareWithIntParam(recordParts_, decode::kRecordPartsSql, errorText, &boundTransNum_) &&
-                  transrep::db::PrepareWithIntParam(pureDataParts_, decode::kPureDataPartsSql, errorText, &boundTransNum_) &&
-                  transrep::db::PrepareWithIntParam(
-                      stopOrders_, "SELECT LINKED_ORDER, RESULT_ORDER_NUM, GENERATED_TRANS_ID FROM dbo.STOP_ORDERS WHERE TRANS_ID=?",
-                      errorText, &boundTransNum_);
-  if (!prepared) return kExitFailure;
-  return std::nullopt;
+  auto prepare = [&](transrep::db::CDbStatement& statement, const char* sql) {
+    return transrep::db::PrepareWithIntParam(statement, sql, errorText, &boundTransNum_);
+  };
+  if (prepare(recordParts_, decode::kRecordPartsSql) && prepare(pureDataParts_, decode::kPureDataPartsSql) &&
+      prepare(stopOrders_, kStopOrderSql)) {
+    return std::nullopt;
+  }
+  return kExitFailure;
 }
 
 std::optional<int> ExportRun::RunMainStatement() {
