@@ -188,7 +188,7 @@ MP_EXPORT void Set_PKCS11TokenPasswordCallbackFun(MP_PASSWORD_CALLBACK callback)
 MP_EXPORT void SetKeysPasswordCallbackFun(MP_KEY_PASSWORD_CALLBACK callback);
 /* Told when a private key object cannot be read; returning 1 retries with a new key password prompt (up to three tries). */
 MP_EXPORT void SetPrivateKeyErrorCallbackFun(MP_ERROR_CALLBACK callback);
-/* Told when a single certificate or CRL file named by the caller cannot be read; the result is not used. */
+/* Told when a certificate or CRL file given to AddCA, AddCRL, AddCertificate, AddSigner or AddRecipient cannot be read; the result is not used. */
 MP_EXPORT void SetCertificateErrorCallbackFun(MP_ERROR_CALLBACK callback);
 /* During a prompt: the carrier path or key file, as the caller wrote it, that the password is for; "" otherwise. Owned by the library. */
 MP_EXPORT const char* GetKeyFileNameForPassword(void);
@@ -308,7 +308,7 @@ MP_EXPORT char* GetX509NameAttributeValue(const void* name, int length, int inde
 /* --- Key carrier -------------------------------------------------------------------- */
 /* Makes a new carrier in the directory (made when missing); 180 when it holds key objects. NULL password: asked with the PSE prompt, and with flags bit 0 confirmed through the key prompt. reserved: NULL. */
 MP_EXPORT int PSE_Generation(const char* pse_path, const void* reserved, const char* password, int flags);
-/* Replaces the carrier objects of to_path with copies of from_path's; the objects stay sealed, no password is needed. reserved: NULL. */
+/* Replaces the carrier objects of to_path (missing, a directory, or an empty file reserved with mkstemp) with copies of from_path's; the objects stay sealed, no password is needed. reserved: NULL. */
 MP_EXPORT int PSE_Copy(const char* from_path, const void* reserved_from, const char* to_path, const void* reserved_to);
 /* Overwrites every carrier object with zeros and removes it, and the directory when empty. */
 MP_EXPORT int PSE_Erase(const char* pse_path);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pse/carrier_error.h"
+#include "pse/certificate_texts.h"
 #include "status.h"
 
 namespace mespro {
@@ -32,6 +33,8 @@ int CurrentStatusOf(Work&& work) {
     return failure.status;
   } catch (const pse::CarrierError& error) {
     return CarrierStatus(error.failure());
+  } catch (const pse::TextError&) {
+    return status::kBadNameAttribute;
   } catch (const std::bad_alloc&) {
     return status::kNoMemory;
   } catch (...) {

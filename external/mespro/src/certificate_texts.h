@@ -1,24 +1,22 @@
-// How certificate fields are written as text: names on one line in stored order
-// ("C=RU, O=..., CN=..."), serial numbers in upper-case hexadecimal, times as
-// "Mon D HH:MM:SS YYYY GMT". All in Windows-1251.
+// Certificate texts as this library hands them out: Windows-1251, display style.
 #pragma once
 
-#include <openssl/x509.h>
-
-#include <string>
+#include "pse/certificate_texts.h"
 
 namespace mespro {
 
-std::string NameText(const X509_NAME* name);
-std::string SerialText(const ASN1_INTEGER* serial);
-std::string TimeText(const ASN1_TIME* time);
-// The long name of the public key's algorithm.
-std::string PublicKeyAlgorithmText(X509* certificate);
+inline std::string NameText(const X509_NAME* name) { return pse::NameText(name, pse::TextEncoding::kWindows1251); }
 
-// The values of one attribute of a name, joined by ", "; empty when absent.
-std::string AttributeText(const X509_NAME* name, int nid);
+inline std::string EntryValueText(const X509_NAME_ENTRY* entry) {
+  return pse::EntryValueText(entry, pse::TextEncoding::kWindows1251);
+}
 
-// The value of an entry of a name.
-std::string EntryValueText(const X509_NAME_ENTRY* entry);
+inline std::string AttributeText(const X509_NAME* name, int nid) {
+  return pse::AttributeText(name, nid, pse::TextEncoding::kWindows1251);
+}
+
+using pse::PublicKeyAlgorithmText;
+using pse::SerialText;
+using pse::TimeText;
 
 }  // namespace mespro

@@ -53,15 +53,22 @@ bool SetContentKey(CMS_ContentInfo* message) {
 std::string EncryptData(const CipherContext& context, std::string_view data) {
   if (context.recipients.empty()) Fail(status::kNoRecipient);
   if (data.size() > INT_MAX) Fail(status::kInputUnreadable);
-  pse::CertificateStackPtr recipients(sk_X509_new_null());
-  if (!recipients) Fail(status::kNoMemory);
+  const EVP_CIPHER* cipher = MessageCipher();
+  constexpr unsigned int kFlags = CMS_BINARY | CMS_PARTIAL;
+  pse::CmsPtr message(CMS_encrypt(nullptr, nullptr, cipher, kFlags));
+  if (!message) Fail(status::kNoMemory);
   for (const pse::CertificatePtr& certificate : context.recipients) {
-    X509_up_ref(certificate.get());
-    sk_X509_push(recipients.get(), certificate.get());
+    // The recipient's key context is made now and told the content cipher: GOST key
+    // transport chooses its key wrapping by that cipher.
+    CMS_RecipientInfo* recipient = CMS_add1_recipient_cert(message.get(), certificate.get(), kFlags | CMS_KEY_PARAM);
+    EVP_PKEY_CTX* key_context = recipient != nullptr ? CMS_RecipientInfo_get0_pkey_ctx(recipient) : nullptr;
+    int told = key_context != nullptr
+                   ? EVP_PKEY_CTX_ctrl(key_context, -1, -1, EVP_PKEY_CTRL_CIPHER, EVP_CIPHER_get_nid(cipher), nullptr)
+                   : 0;
+    if (told <= 0 && told != -2) Fail(status::kNoRecipient);
   }
   pse::BioPtr content(BIO_new_mem_buf(data.data(), static_cast<int>(data.size())));
-  pse::CmsPtr message(content ? CMS_encrypt(recipients.get(), content.get(), MessageCipher(), CMS_BINARY) : nullptr);
-  if (!message) Fail(status::kNoRecipient);
+  if (!content || CMS_final(message.get(), content.get(), nullptr, kFlags) != 1) Fail(status::kNoRecipient);
   return EncodeMessage(message.get(), CurrentSettings().output_format);
 }
 

@@ -1,7 +1,6 @@
 // Texts and blocks handed to the caller: malloc'ed, so that FreeBuffer is free().
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,5 @@
-// Reading and writing the encodings of OpenSSL objects: messages in the configured
-// format, certificates, CRLs and requests in DER or PEM, whole files with a bound.
+// Files and encodings as this library reads and writes them: paths from the caller,
+// whole files, messages in the configured format, DER of any object.
 #pragma once
 
 #include <filesystem>
@@ -7,21 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "pse/encoded_objects.h"
 #include "pse/openssl_ptr.h"
 #include "status.h"
 
 namespace mespro {
 
+using pse::DecodeCertificate;
+using pse::DecodeCrl;
+using pse::DecodeRequest;
+using pse::ReadWholeFile;
+
 // A path from the caller: backslashes are separators, as in Windows settings.
 // Throws kNullArgument for null.
 std::filesystem::path CallerPath(const char* text);
-
-// Files larger than this are not read (kInputUnreadable): nothing the library reads
-// is that large, and a bound keeps a wrong path from exhausting memory.
-inline constexpr std::uintmax_t kLargestInputFile = 256ull << 20;
-
-// The file's bytes, or nothing when it cannot be read or is too large.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 
 // Throws `failure` when the file cannot be read.
 std::string ReadFileOr(const std::filesystem::path& file, int failure);
@@ -33,11 +32,6 @@ void WriteFileOr(const std::filesystem::path& file, std::string_view bytes, int 
 pse::CmsPtr DecodeMessage(std::string_view bytes, int format);
 // DER, or PEM under "PKCS7" for format 3. Throws kEncodingFailed.
 std::string EncodeMessage(CMS_ContentInfo* message, int format);
-
-// DER or PEM; null when the bytes are neither.
-pse::CertificatePtr DecodeCertificate(std::string_view bytes);
-pse::CrlPtr DecodeCrl(std::string_view bytes);
-pse::RequestPtr DecodeRequest(std::string_view bytes);
 
 // Throws `failure` when the file cannot be read or decoded.
 pse::CertificatePtr LoadCertificateFile(const std::filesystem::path& file, int failure);

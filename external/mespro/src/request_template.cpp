@@ -9,7 +9,7 @@
 #include "mespro.h"
 #include "openssl_io.h"
 #include "status.h"
-#include "windows1251.h"
+#include "pse/text_encoding.h"
 
 namespace mespro {
 namespace {
@@ -31,10 +31,11 @@ RequestTemplate& Current() {
 }
 
 void AddEntry(ASN1_OBJECT* type, std::string_view value) {
-  std::string utf8 = Windows1251ToUtf8(value);
+  std::optional<std::string> utf8 = pse::Windows1251ToUtf8(value);
+  if (!utf8) Fail(status::kBadNameAttribute);
   if (!Current().name) Fail(status::kNoMemory);
   if (X509_NAME_add_entry_by_OBJ(Current().name.get(), type, MBSTRING_UTF8,
-                                 reinterpret_cast<const unsigned char*>(utf8.c_str()), -1, -1, 0) != 1) {
+                                 reinterpret_cast<const unsigned char*>(utf8->c_str()), -1, -1, 0) != 1) {
     Fail(status::kBadNameAttribute);
   }
 }

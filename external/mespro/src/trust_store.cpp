@@ -109,6 +109,10 @@ void AddKnownCertificateDirectory(const fs::path& directory) {
   }
 }
 
+pse::CertificatePtr LoadNamedCertificate(const fs::path& file, int failure) {
+  return DecodeFile<pse::CertificatePtr>(file, failure, DecodeCertificate, true);
+}
+
 void ClearCas() { Current().cas.clear(); }
 void ClearCrls() { Current().crls.clear(); }
 void ClearKnownCertificates() { Current().known.clear(); }

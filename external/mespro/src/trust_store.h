@@ -24,6 +24,10 @@ void AddCrlDirectory(const std::filesystem::path& directory);
 void AddKnownCertificate(pse::CertificatePtr certificate);
 void AddKnownCertificateFile(const std::filesystem::path& file);
 void AddKnownCertificateDirectory(const std::filesystem::path& directory);
+// A certificate file named for use (a signer's, a recipient's); an unreadable one
+// is told to the certificate error handler and throws `failure`.
+pse::CertificatePtr LoadNamedCertificate(const std::filesystem::path& file, int failure);
+
 void ClearCas();
 void ClearCrls();
 void ClearKnownCertificates();

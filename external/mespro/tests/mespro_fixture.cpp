@@ -25,6 +25,7 @@ void MessageProTest::TearDown() {
   SetPSEPasswordCallbackFun(nullptr);
   SetKeysPasswordCallbackFun(nullptr);
   SetPrivateKeyErrorCallbackFun(nullptr);
+  SetCertificateErrorCallbackFun(nullptr);
 }
 
 CarrierKey MessageProTest::MakeCarrierKey(const std::string& name, const char* algorithm, const testpki::Credentials& ca,

@@ -1,4 +1,4 @@
-// A started Message-PRO session for one test, with a carrier password prompt, and
+// A started session of the library for one test, with a carrier password prompt, and
 // carriers whose keys get certificates from a test CA through `openssl x509 -req`.
 #pragma once
 

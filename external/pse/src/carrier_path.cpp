@@ -20,9 +20,14 @@ bool IsTokenPath(std::string_view path) {
   return false;
 }
 
-std::filesystem::path CarrierDirectory(std::string_view path) {
+std::filesystem::path CallerPath(std::string_view path) {
   std::string text(path);
   std::replace(text.begin(), text.end(), '\\', '/');
+  return std::filesystem::path(text);
+}
+
+std::filesystem::path CarrierDirectory(std::string_view path) {
+  std::string text = CallerPath(path).string();
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   return std::filesystem::path(text);
 }

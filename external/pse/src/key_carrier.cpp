@@ -138,6 +138,8 @@ void CopyCarrier(const fs::path& from, const fs::path& to) {
     }
   }
   if (ec) throw CarrierError(CarrierFailure::kReadFailed, "cannot list " + keys.string());
+  // A temporary name reserved with mkstemp is an empty file: the carrier takes its place.
+  if (fs::is_regular_file(to, ec) && fs::file_size(to, ec) == 0) fs::remove(to, ec);
   EraseCarrier(to);
   EnsurePrivateDirectory(to / kKeysDirectory);
   for (const auto& [name, bytes] : objects) ReplaceFilePrivately(to / name, bytes);
@@ -162,7 +164,13 @@ SecretBytes ExchangeRandomSeed(const fs::path& directory) {
   SecretBytes used(seed.begin(), seed.end());
   OPENSSL_cleanse(seed.data(), seed.size());
   SecretBytes fresh = RandomSecret(kSeedSize);
-  ReplaceFilePrivately(directory / kRandomSeedFile, std::string_view(reinterpret_cast<const char*>(fresh.data()), fresh.size()));
+  try {
+    ReplaceFilePrivately(directory / kRandomSeedFile,
+                         std::string_view(reinterpret_cast<const char*>(fresh.data()), fresh.size()));
+  } catch (const CarrierError&) {
+    // A carrier on read-only media keeps its seed: the seed only adds to a generator
+    // that the operating system seeds already, so reading it again does no harm.
+  }
   return used;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -137,6 +138,17 @@ TEST(KeyCarrier, CopyRestoresAndEraseRemovesEverything) {
   EraseCarrier(backup);
   EXPECT_FALSE(fs::exists(backup));
   EXPECT_FALSE(HoldsKeyObjects(backup));
+}
+
+TEST(KeyCarrier, CopyTakesThePlaceOfAReservedTemporaryFile) {
+  testsupport::TempDir temp;
+  fs::path original = temp.path() / "pse";
+  KeyCarrier::Create(original, SecretFromText("pw"));
+  std::string reserved = (temp.path() / "PSEXXXXXX").string();
+  close(mkstemp(reserved.data()));
+  CopyCarrier(original, reserved);
+  EXPECT_TRUE(fs::is_directory(reserved));
+  KeyCarrier::Open(reserved, SecretFromText("pw"));
 }
 
 TEST(KeyCarrier, RandomSeedIsNeverHandedOutTwice) {

@@ -6,6 +6,7 @@
 #include "mespro.h"
 #include "openssl_io.h"
 #include "settings.h"
+#include "trust_store.h"
 
 using namespace mespro;
 
@@ -24,7 +25,7 @@ int AddRecipient(void* context, int source, const char* certificate, const void*
   return Guarded([&] {
     CipherContext& cipher = CipherContexts().Get(context);
     if (source != 0) Fail(status::kNoRecipient);
-    cipher.recipients.push_back(LoadCertificateFile(CallerPath(certificate), status::kRecipientCertificateUnreadable));
+    cipher.recipients.push_back(LoadNamedCertificate(CallerPath(certificate), status::kRecipientCertificateUnreadable));
   });
 }
 

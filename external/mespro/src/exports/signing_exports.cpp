@@ -5,6 +5,7 @@
 #include "mespro.h"
 #include "openssl_io.h"
 #include "settings.h"
+#include "trust_store.h"
 #include "signing.h"
 
 using namespace mespro;
@@ -24,7 +25,7 @@ int AddSigner(void* context, int source, const char* certificate, const void*) {
   return Guarded([&] {
     SignContext& signing = SignContexts().Get(context);
     if (source != 0) Fail(status::kNoSigner);
-    AddSignerTo(signing, LoadCertificateFile(CallerPath(certificate), status::kSignerCertificateUnreadable));
+    AddSignerTo(signing, LoadNamedCertificate(CallerPath(certificate), status::kSignerCertificateUnreadable));
   });
 }
 

@@ -10,6 +10,9 @@ namespace pse {
 // True for "ibutton:", "etoken:", "rutoken:" or "pkcs11:" followed by a slash or backslash.
 bool IsTokenPath(std::string_view path);
 
+// A path as Windows settings write it: backslashes read as separators.
+std::filesystem::path CallerPath(std::string_view path);
+
 // The directory a carrier path names: backslashes read as separators, trailing ones dropped.
 std::filesystem::path CarrierDirectory(std::string_view path);
 

@@ -39,7 +39,8 @@ inline constexpr const char* kRandomSeedFile = "rand.opq";
 bool HoldsKeyObjects(const std::filesystem::path& directory);
 
 // Replaces the carrier objects of `to` with copies of those of `from` (both are
-// sealed, so no password is needed). Throws kNotACarrier, kReadFailed, kWriteFailed.
+// sealed, so no password is needed). `to` may be missing, a directory, or an empty
+// file (a name reserved with mkstemp). Throws kNotACarrier, kReadFailed, kWriteFailed.
 void CopyCarrier(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Overwrites every carrier object with zeros and removes it; the directory goes too
@@ -47,7 +48,8 @@ void CopyCarrier(const std::filesystem::path& from, const std::filesystem::path&
 void EraseCarrier(const std::filesystem::path& directory);
 
 // The seed bytes of rand.opq, which are replaced with fresh ones at once so that no
-// seed is used twice. Throws kNotACarrier, kDamaged, kWriteFailed.
+// seed is used twice (a carrier that cannot be written keeps its seed). Throws
+// kNotACarrier, kDamaged.
 SecretBytes ExchangeRandomSeed(const std::filesystem::path& directory);
 
 // True when the key object is sealed with a password of its own besides the carrier's

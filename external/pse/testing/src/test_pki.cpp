@@ -124,6 +124,32 @@ Credentials Issue(const Credentials& ca, const fs::path& directory, const std::s
   return issued;
 }
 
+std::string IssueCrl(const Credentials& ca, const fs::path& directory, const std::vector<long>& revoked) {
+  pse::CertificatePtr issuer = ReadCertificate(ca.certificate);
+  pse::KeyPtr issuer_key = ReadKey(ca.key);
+  pse::CrlPtr crl(X509_CRL_new());
+  std::unique_ptr<ASN1_TIME, pse::FreeWith<ASN1_TIME_free>> now(X509_gmtime_adj(nullptr, -3600));
+  std::unique_ptr<ASN1_TIME, pse::FreeWith<ASN1_TIME_free>> next(X509_gmtime_adj(nullptr, 7 * 86400));
+  bool built = crl && X509_CRL_set_version(crl.get(), 1) == 1 &&
+               X509_CRL_set_issuer_name(crl.get(), X509_get_subject_name(issuer.get())) == 1 &&
+               X509_CRL_set1_lastUpdate(crl.get(), now.get()) == 1 && X509_CRL_set1_nextUpdate(crl.get(), next.get()) == 1;
+  for (long serial : revoked) {
+    X509_REVOKED* entry = X509_REVOKED_new();
+    std::unique_ptr<ASN1_INTEGER, pse::FreeWith<ASN1_INTEGER_free>> number(ASN1_INTEGER_new());
+    built = built && entry != nullptr && ASN1_INTEGER_set(number.get(), serial) == 1 &&
+            X509_REVOKED_set_serialNumber(entry, number.get()) == 1 &&
+            X509_REVOKED_set_revocationDate(entry, now.get()) == 1 && X509_CRL_add0_revoked(crl.get(), entry) == 1;
+    if (!built) X509_REVOKED_free(entry);
+  }
+  if (!built || X509_CRL_sort(crl.get()) != 1 || X509_CRL_sign(crl.get(), issuer_key.get(), DigestFor(issuer_key.get())) <= 0) {
+    Broken("make a CRL");
+  }
+  fs::path file = directory / "ca.crl";
+  pse::BioPtr out(BIO_new_file(file.c_str(), "w"));
+  if (!out || PEM_write_bio_X509_CRL(out.get(), crl.get()) != 1) Broken("write " + file.string());
+  return file.string();
+}
+
 pse::CertificatePtr ReadCertificate(const std::string& file) {
   pse::BioPtr in(BIO_new_file(file.c_str(), "r"));
   pse::CertificatePtr certificate(in ? PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr) : nullptr);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "pse/openssl_ptr.h"
 
@@ -41,6 +42,9 @@ std::string IssueForKey(const Credentials& ca, EVP_PKEY* key, const std::filesys
 // A new key and its certificate issued by the CA.
 Credentials Issue(const Credentials& ca, const std::filesystem::path& directory, const std::string& name, KeyKind kind,
                   long serial, Validity validity = {});
+
+// A CRL of the CA, current now, revoking the serial numbers; returns its file.
+std::string IssueCrl(const Credentials& ca, const std::filesystem::path& directory, const std::vector<long>& revoked);
 
 pse::CertificatePtr ReadCertificate(const std::string& file);
 pse::KeyPtr ReadKey(const std::string& file);

@@ -1,13 +1,12 @@
-#include "windows1251.h"
+#include "pse/text_encoding.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <memory>
+#include <stdexcept>
 
-#include "status.h"
-
-namespace mespro {
+namespace pse {
 namespace {
 
 struct IconvClose {
@@ -17,12 +16,9 @@ struct IconvClose {
 // Converts the whole text; on an unconvertible character, `replacement` is written
 // instead when given, else the conversion fails.
 bool Convert(const char* to, const char* from, std::string_view text, const char* replacement, std::string& out) {
-  std::unique_ptr<void, IconvClose> descriptor(iconv_open(to, from));
-  if (descriptor.get() == reinterpret_cast<void*>(-1)) {
-    descriptor.release();
-    return false;
-  }
-  auto* handle = static_cast<iconv_t>(descriptor.get());
+  iconv_t opened = iconv_open(to, from);
+  if (opened == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv lacks a Windows-1251 conversion");
+  std::unique_ptr<void, IconvClose> descriptor(opened);
   out.clear();
   char* in = const_cast<char*>(text.data());
   std::size_t in_left = text.size();
@@ -30,7 +26,7 @@ bool Convert(const char* to, const char* from, std::string_view text, const char
   while (in_left > 0) {
     char* cursor = buffer;
     std::size_t room = sizeof buffer;
-    std::size_t result = iconv(handle, &in, &in_left, &cursor, &room);
+    std::size_t result = iconv(opened, &in, &in_left, &cursor, &room);
     out.append(buffer, static_cast<std::size_t>(cursor - buffer));
     if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     if (replacement == nullptr) return false;
@@ -46,16 +42,17 @@ bool Convert(const char* to, const char* from, std::string_view text, const char
 
 }  // namespace
 
-std::string Utf8ToWindows1251(std::string_view utf8) {
+std::string FromUtf8(std::string_view utf8, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) return std::string(utf8);
   std::string out;
-  if (!Convert("CP1251", "UTF-8", utf8, "?", out)) Fail(status::kInternal);
+  Convert("CP1251", "UTF-8", utf8, "?", out);
   return out;
 }
 
-std::string Windows1251ToUtf8(std::string_view text) {
+std::optional<std::string> Windows1251ToUtf8(std::string_view text) {
   std::string out;
-  if (!Convert("UTF-8", "CP1251", text, nullptr, out)) Fail(status::kBadNameAttribute);
+  if (!Convert("UTF-8", "CP1251", text, nullptr, out)) return std::nullopt;
   return out;
 }
 
-}  // namespace mespro
+}  // namespace pse

@@ -1,0 +1,200 @@
+// Broken signatures are refused with the verdict `openssl cms -verify` gives on the
+// same files, and with a status that says why.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "mespro_fixture.h"
+
+namespace mespro_test {
+namespace {
+
+// The files one verification looks at.
+struct Evidence {
+  std::string message;      // detached SignedData, DER
+  std::string content;      // what was signed, as the verifier has it
+  std::string ca;           // the one trusted CA
+  std::string certificate;  // the signer certificate the verifier knows
+  std::string crl = {};     // a CRL of the CA, when the case has one
+};
+
+struct VerdictCase {
+  const char* name;
+  testpki::KeyKind kind;
+  // Makes the evidence in the directory, from a trusted CA and a signer it issued.
+  std::function<Evidence(const std::filesystem::path&, const testpki::Credentials& ca, const testpki::Credentials& signer)> make;
+  int expected_status;
+};
+
+std::string OpenSslSign(const std::filesystem::path& directory, const testpki::Credentials& signer,
+                        const std::string& content, bool engine) {
+  std::string content_file = (directory / "signed.txt").string();
+  std::string message = (directory / "message.p7s").string();
+  testsupport::WriteBytes(content_file, content);
+  std::vector<std::string> sign = {"cms", "-sign", "-binary", "-nocerts", "-in", content_file, "-signer", signer.certificate,
+                                   "-inkey", signer.key, "-outform", "DER", "-out", message};
+  EXPECT_EQ(testpki::RunOpenSsl(engine ? WithEngine(sign) : sign).exit_code, 0);
+  return message;
+}
+
+std::string Write(const std::filesystem::path& directory, const char* name, const std::string& bytes) {
+  std::string file = (directory / name).string();
+  testsupport::WriteBytes(file, bytes);
+  return file;
+}
+
+constexpr const char* kContent = "order 7: sell 3";
+
+Evidence Intact(const std::filesystem::path& d, const testpki::Credentials& ca, const testpki::Credentials& signer, bool engine) {
+  return {OpenSslSign(d, signer, kContent, engine), Write(d, "content.txt", kContent), ca.certificate, signer.certificate};
+}
+
+class Verdict : public MessageProTest, public testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(Verdict, MatchesOpenSsl) {
+  const VerdictCase& c = GetParam();
+  bool engine = c.kind == testpki::KeyKind::kGost512;
+  testpki::Credentials ca = testpki::MakeCa(temp_.path(), "ca", c.kind);
+  testpki::Credentials signer = testpki::Issue(ca, temp_.path(), "signer", c.kind, 77);
+  Evidence evidence = c.make(temp_.path(), ca, signer);
+
+  // openssl cms reads CRLs from its CA file.
+  std::string trusted = evidence.ca;
+  if (!evidence.crl.empty()) {
+    trusted = File("ca-and-crl.pem");
+    testsupport::WriteBytes(trusted, testsupport::ReadBytes(evidence.ca) + testsupport::ReadBytes(evidence.crl));
+  }
+  std::vector<std::string> verify = {"cms", "-verify", "-binary", "-inform", "DER", "-in", evidence.message,
+                                     "-content", evidence.content, "-CAfile", trusted, "-certfile",
+                                     evidence.certificate, "-out", File("verified.txt")};
+  if (!evidence.crl.empty()) verify.push_back("-crl_check");
+  testpki::CommandResult openssl = testpki::RunOpenSsl(engine ? WithEngine(verify) : verify);
+
+  ASSERT_EQ(AddCA(evidence.ca.c_str()), 0);
+  ASSERT_EQ(AddCertificate(evidence.certificate.c_str()), 0);
+  if (!evidence.crl.empty()) {
+    ASSERT_EQ(AddCRL(evidence.crl.c_str()), 0);
+  }
+  void* context = GetSignCTX(nullptr);
+  std::string message = testsupport::ReadBytes(evidence.message);
+  std::string content = testsupport::ReadBytes(evidence.content);
+  int overall = CheckBufferSignEx(context, message.data(), static_cast<int>(message.size()), nullptr, nullptr, 0,
+                                  content.data(), static_cast<int>(content.size()));
+  int signature_status = GetSignatureStatus(context, 0);
+  FreeSignCTX(context);
+
+  EXPECT_EQ(overall == 0, openssl.exit_code == 0) << openssl.output;
+  // A verdict, not a complaint about the command line.
+  EXPECT_NE(openssl.output.find(overall == 0 ? "Verification successful" : "Verification failure"), std::string::npos)
+      << openssl.output;
+  EXPECT_EQ(signature_status, c.expected_status);
+  EXPECT_EQ(overall, c.expected_status == 0 ? 0 : 128);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Verdict,
+    testing::Values(
+        VerdictCase{"IntactRsa", testpki::KeyKind::kRsa,
+                    [](auto d, auto& ca, auto& signer) { return Intact(d, ca, signer, false); }, 0},
+        VerdictCase{"IntactGost", testpki::KeyKind::kGost512,
+                    [](auto d, auto& ca, auto& signer) { return Intact(d, ca, signer, true); }, 0},
+        VerdictCase{"TamperedContent", testpki::KeyKind::kRsa,
+                    [](auto d, auto& ca, auto& signer) {
+                      Evidence e = Intact(d, ca, signer, false);
+                      e.content = Write(d, "content.txt", "order 7: sell 4");
+                      return e;
+                    },
+                    163},
+        VerdictCase{"TamperedSignatureGost", testpki::KeyKind::kGost512,
+                    [](auto d, auto& ca, auto& signer) {
+                      Evidence e = Intact(d, ca, signer, true);
+                      std::string message = testsupport::ReadBytes(e.message);
+                      message.back() = static_cast<char>(message.back() ^ 0x01);  // the signature value ends the DER
+                      e.message = Write(d, "tampered.p7s", message);
+                      return e;
+                    },
+                    163},
+        VerdictCase{"OtherSignersCertificate", testpki::KeyKind::kRsa,
+                    [](auto d, auto& ca, auto& signer) {
+                      Evidence e = Intact(d, ca, signer, false);
+                      e.certificate = testpki::Issue(ca, d, "other", testpki::KeyKind::kRsa, 78).certificate;
+                      return e;
+                    },
+                    129},
+        VerdictCase{"ImpostorWithTheSameNames", testpki::KeyKind::kRsa,
+                    [](auto d, auto& ca, auto& signer) {
+                      Evidence e = Intact(d, ca, signer, false);
+                      pse::KeyPtr other = testpki::NewKey(testpki::KeyKind::kRsa);
+                      e.certificate = testpki::IssueForKey(ca, other.get(), d, "impostor", testpki::Subject{"signer"}, 77);
+                      return e;
+                    },
+                    163},
+        VerdictCase{"ExpiredCertificate", testpki::KeyKind::kRsa,
+                    [](auto d, auto& ca, auto&) {
+                      testpki::Credentials expired = testpki::Issue(ca, d, "expired", testpki::KeyKind::kRsa, 79, {-60, -30});
+                      return Intact(d, ca, expired, false);
+                    },
+                    10},
+        VerdictCase{"RevokedCertificate", testpki::KeyKind::kRsa,
+                    [](auto d, auto& ca, auto& signer) {
+                      Evidence e = Intact(d, ca, signer, false);
+                      e.crl = testpki::IssueCrl(ca, d, {76, 77});
+                      return e;
+                    },
+                    23},
+        VerdictCase{"CurrentCrlWithoutTheSigner", testpki::KeyKind::kRsa,
+                    [](auto d, auto& ca, auto& signer) {
+                      Evidence e = Intact(d, ca, signer, false);
+                      e.crl = testpki::IssueCrl(ca, d, {76});
+                      return e;
+                    },
+                    0},
+        VerdictCase{"UntrustedCa", testpki::KeyKind::kRsa,
+                    [](auto d, auto&, auto& signer) {
+                      Evidence e = Intact(d, {}, signer, false);
+                      e.ca = testpki::MakeCa(d, "stranger", testpki::KeyKind::kRsa).certificate;
+                      return e;
+                    },
+                    20}),
+    [](const testing::TestParamInfo<VerdictCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace mespro_test
+
+namespace mespro_test {
+namespace {
+
+TEST_F(MessageProTest, TrustComesFromDirectoriesWhoseOtherFilesAreSkipped) {
+  namespace fs = std::filesystem;
+  testpki::Credentials ca = testpki::MakeCa(temp_.path(), "ca", testpki::KeyKind::kEcdsa);
+  testpki::Credentials signer = testpki::Issue(ca, temp_.path(), "signer", testpki::KeyKind::kEcdsa, 91);
+  for (const char* directory : {"cas", "certs", "crls"}) fs::create_directory(temp_.path() / directory);
+  fs::copy_file(ca.certificate, temp_.path() / "cas" / "ca.cer");
+  fs::copy_file(signer.certificate, temp_.path() / "certs" / "signer.cer");
+  fs::copy_file(testpki::IssueCrl(ca, temp_.path(), {91}), temp_.path() / "crls" / "ca.crl");
+  for (const char* directory : {"cas", "certs", "crls"}) testsupport::WriteBytes(File(std::string(directory) + "/readme.txt"), "notes");
+  std::string message = testsupport::ReadBytes(OpenSslSign(temp_.path(), signer, kContent, false));
+
+  ASSERT_EQ(AddCAs(File("cas").c_str()), 0);
+  ASSERT_EQ(AddCertificates((File("certs") + "\\").c_str()), 0);
+  void* context = GetSignCTX(nullptr);
+  EXPECT_EQ(CheckBufferSignEx(context, message.data(), static_cast<int>(message.size()), nullptr, nullptr, 0, kContent,
+                              static_cast<int>(std::strlen(kContent))),
+            0);
+  ASSERT_EQ(AddCRLs(File("crls").c_str()), 0);
+  EXPECT_EQ(CheckBufferSignEx(context, message.data(), static_cast<int>(message.size()), nullptr, nullptr, 0, kContent,
+                              static_cast<int>(std::strlen(kContent))),
+            128);
+  EXPECT_EQ(GetSignatureStatus(context, 0), 23);
+  ASSERT_EQ(SetCertificateVerifyFlags(MP_VERIFY_ALL & ~MP_VERIFY_CRL), 0);
+  EXPECT_EQ(CheckBufferSignEx(context, message.data(), static_cast<int>(message.size()), nullptr, nullptr, 0, kContent,
+                              static_cast<int>(std::strlen(kContent))),
+            0);
+  FreeSignCTX(context);
+  EXPECT_EQ(AddCAs(File("absent").c_str()), 164);
+}
+
+}  // namespace
+}  // namespace mespro_test
