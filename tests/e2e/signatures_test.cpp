@@ -1,11 +1,10 @@
-// transrep with its crypto stack: a copy of the program installed in a folder of
-// its own beside the real dispatcher, whose settings name a fake provider under
-// the id of the SIGNALCOM crypto type. The fake provider signs by appending a
-// keyed digest and knows nothing of the journal's CMS signatures.
+// transrep with its crypto stack (installed_transrep.h): signature checks, dumps and
+// the signed report through the real dispatcher and the fake provider.
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "installed_transrep.h"
 #include "temp_dir.h"
 #include "transrep_run.h"
 
@@ -15,33 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kFakeSignatureSize = 8;
-
-// The program, its libraries and the dispatcher, with a dispatcher settings file.
-class InstalledTransrep {
- public:
-  InstalledTransrep() {
-    fs::path built = fs::path(TRANSREP_BINARY).parent_path();
-    for (const char* file : {"transrep", "libevtrace.so", "libpwvault.so", "CipherHub.dll"}) {
-      fs::copy_file(built / file, dir_.path() / file);
-    }
-    testsupport::WriteBytes(dir_.File("tavocrypto.ini"), std::string("[CryptoProviders]\nSignalCom=1\n\n[SignalCom]\nModule=") +
-                                                              FAKE_PROVIDER_DIR + "/fake_provider.dll\n");
-  }
-  std::string Binary() const { return dir_.File("transrep"); }
-  const fs::path& Dir() const { return dir_.path(); }
-
- private:
-  testsupport::TempDir dir_;
-};
-
-// A run of the installed copy with the crypto type of the fake provider.
-struct SignedRun : TransrepRun {
-  SignedRun(const InstalledTransrep& installed, const std::string& generalLines) {
-    binary = installed.Binary();
-    general = generalLines;
-    moreSections = "[SignSettings]\nCryptoType=SIGNALCOM\n[FileSignSettings]\nCryptoType=SIGNALCOM\n";
-  }
-};
 
 TEST(E2eSignatures, EverySignedTransactionIsCheckedThroughTheProvider) {
   InstalledTransrep installed;
