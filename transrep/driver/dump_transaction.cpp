@@ -18,7 +18,7 @@ constexpr std::int32_t kStopOrderByCoPrice = 2;
 bool WriteFile(const std::string& name, std::string_view bytes) {
   std::string path = compat::Cp1251ToUtf8(name);
   FILE* file = fopen(path.c_str(), "wb");
-  bool ok = file && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool ok = file && (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
   if (file) ok = (fclose(file) == 0) && ok;
   if (!ok) devent(0, "Error write file %s", name.c_str());
   return ok;

@@ -45,7 +45,7 @@ void DumpCheckedData(std::uint32_t transNum, const void* data, std::int32_t leng
   snprintf(name, sizeof name, "%d.txt", static_cast<int>(transNum));
   FILE* file = fopen(name, "wb");
   if (!file) return;
-  fwrite(data, 1, static_cast<size_t>(std::max(length, 0)), file);
+  if (data && length > 0) fwrite(data, 1, static_cast<size_t>(length), file);
   fclose(file);
 }
 
