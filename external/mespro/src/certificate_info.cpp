@@ -4,13 +4,12 @@
 
 #include "certificate_texts.h"
 #include "handed_out.h"
+#include "name_fields.h"
 #include "openssl_io.h"
 #include "status.h"
 
 namespace mespro {
 namespace {
-
-char* OptionalText(const std::string& text) { return text.empty() ? nullptr : HandOutText(text); }
 
 std::string SubjectNameDer(const X509_NAME* name) { return Der(name, i2d_X509_NAME); }
 
@@ -52,14 +51,7 @@ MP_CERTIFICATE_INFO* NewCertificateInfo(X509* certificate) {
   if (info == nullptr) Fail(status::kNoMemory);
   std::unique_ptr<MP_CERTIFICATE_INFO, pse::FreeWith<FreeCertificateInfoRecord>> owned(info);
   const X509_NAME* subject = X509_get_subject_name(certificate);
-  info->common_name = OptionalText(AttributeText(subject, NID_commonName));
-  info->email_address = OptionalText(AttributeText(subject, NID_pkcs9_emailAddress));
-  info->organization = OptionalText(AttributeText(subject, NID_organizationName));
-  info->organizational_unit = OptionalText(AttributeText(subject, NID_organizationalUnitName));
-  info->title = OptionalText(AttributeText(subject, NID_title));
-  info->locality = OptionalText(AttributeText(subject, NID_localityName));
-  info->state_or_province = OptionalText(AttributeText(subject, NID_stateOrProvinceName));
-  info->country = OptionalText(AttributeText(subject, NID_countryName));
+  FillNameFields(*info, subject);
   info->subject = HandOutText(TextOf(certificate, CertificateText::kSubject));
   info->issuer = HandOutText(TextOf(certificate, CertificateText::kIssuer));
   info->serial = HandOutText(TextOf(certificate, CertificateText::kSerial));

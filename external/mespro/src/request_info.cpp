@@ -9,13 +9,12 @@
 
 #include "certificate_texts.h"
 #include "handed_out.h"
+#include "name_fields.h"
 #include "openssl_io.h"
 #include "status.h"
 
 namespace mespro {
 namespace {
-
-char* OptionalText(const std::string& text) { return text.empty() ? nullptr : HandOutText(text); }
 
 // Colon-separated hexadecimal, sixteen bytes to a line, as OpenSSL prints keys.
 std::string HexLines(const unsigned char* bytes, std::size_t size) {
@@ -125,14 +124,7 @@ MP_REQUEST_INFO* NewRequestInfo(X509_REQ* request) {
   std::unique_ptr<MP_REQUEST_INFO, pse::FreeWith<FreeRequestInfoRecord>> owned(info);
   const X509_NAME* subject = X509_REQ_get_subject_name(request);
   info->subject = HandOutText(NameText(subject));
-  info->common_name = OptionalText(AttributeText(subject, NID_commonName));
-  info->email_address = OptionalText(AttributeText(subject, NID_pkcs9_emailAddress));
-  info->organization = OptionalText(AttributeText(subject, NID_organizationName));
-  info->organizational_unit = OptionalText(AttributeText(subject, NID_organizationalUnitName));
-  info->title = OptionalText(AttributeText(subject, NID_title));
-  info->locality = OptionalText(AttributeText(subject, NID_localityName));
-  info->state_or_province = OptionalText(AttributeText(subject, NID_stateOrProvinceName));
-  info->country = OptionalText(AttributeText(subject, NID_countryName));
+  FillNameFields(*info, subject);
   info->extensions = OptionalText(ExtensionsText(request));
   info->public_key = HandOutText(PublicKeyText(request));
   info->signature = HandOutText(SignatureText(request));
