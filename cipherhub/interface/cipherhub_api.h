@@ -30,7 +30,9 @@ std::int32_t CPDAPI_InitializeLib(std::uint16_t primaryLanguage, std::uint16_t s
                                   std::int32_t opaque4, void* opaque5, void* opaque6, char* err,
                                   std::int32_t errLen);
 // Uninitializes and unloads every initialized provider; the arguments go to
-// each CPAPI_UninitializeLib. Returns 0.
+// each CPAPI_UninitializeLib. Returns 0. When a process exits with the library
+// still loaded, this is done at exit (with null arguments), before the
+// providers' static objects are destroyed.
 std::int32_t CPDAPI_UninitializeLib(void* opaque1, std::uint32_t opaque2, void* opaque3, void* opaque4);
 
 // Initialize a provider (at most once until it is uninitialized) and return its handle.

@@ -20,6 +20,8 @@ HubState& TheState() { return hub->state; }
 
 void CreateHub() { hub = new Hub; }
 
+bool HubAttached() { return hub != nullptr; }
+
 void DestroyHub() {
   delete hub;
   hub = nullptr;

@@ -32,5 +32,7 @@ HubState& TheState();
 // Made when the library is attached and released when it is detached.
 void CreateHub();
 void DestroyHub();
+// Whether the hub exists: from attach until detach.
+bool HubAttached();
 
 }  // namespace cipherhub

@@ -6,6 +6,7 @@
 #include "cipherhub/interface/cipherhub_api.h"
 #include "cipherhub/operations/provider_messages.h"
 #include "cipherhub/registry/hub_state.h"
+#include "cipherhub/registry/process_exit.h"
 #include "winsupport/error_buffer.h"
 
 namespace cipherhub {
@@ -40,7 +41,9 @@ CpdProviderHandle InitializeProviderLocked(ProviderEntry& entry, const InitArgum
   entry.initialized = entry.functions.initializeLib(a.primaryLanguage, a.subLanguage, a.resourceSubLanguage, parent,
                                                     a.initMode, a.opaque1, a.opaque2, settingsFile, a.opaque3,
                                                     a.opaque4, a.opaque5, a.opaque6, err.text, err.length) != 0;
-  return entry.initialized ? entry.handle() : nullptr;
+  if (!entry.initialized) return nullptr;
+  UninitializeBeforeExit();
+  return entry.handle();
 }
 
 std::int32_t UninitializeProviderLocked(ProviderEntry& entry, void* opaque1, std::uint32_t opaque2, void* opaque3,

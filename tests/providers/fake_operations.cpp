@@ -7,11 +7,15 @@
 // Contexts are kept in a set of live contexts, never trusted blindly.
 // Context usage: 1 sign, 2 check, 3 handshake server, 4 handshake client.
 // initMode kRefuseInit makes CPAPI_InitializeLib fail.
+// With FAKE_PROVIDER_RECORD naming a file, each CPAPI_UninitializeLib appends a
+// line to it: whether the module's static objects were still alive, and what
+// they held.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -46,6 +50,29 @@ std::string lastSettingsFile;
 void* lastParentWindow = nullptr;
 std::atomic<std::int32_t> verifyMode{0};
 std::atomic<std::int32_t> lastError{0};
+
+// True from when the static objects above are made until the first of them
+// is destroyed: the witness, made after them, is destroyed before them. A
+// plain flag, so that it can still be read then.
+bool staticsAlive = false;
+struct StaticsWitness {
+  StaticsWitness() { staticsAlive = true; }
+  ~StaticsWitness() { staticsAlive = false; }
+} staticsWitness;
+
+void RecordUninitialize() {
+  const char* path = std::getenv("FAKE_PROVIDER_RECORD");
+  if (path == nullptr) return;
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path, "a"), &std::fclose);
+  if (!file) return;
+  if (!staticsAlive) {
+    std::fputs("uninitialized after the static objects were destroyed\n", file.get());
+    return;
+  }
+  std::lock_guard lock(stateMutex);
+  std::fprintf(file.get(), "uninitialized with its state intact: initialized %d time(s), settings %s\n",
+               callCounts["CPAPI_InitializeLib"], lastSettingsFile.c_str());
+}
 
 void Count(const char* function) {
   std::lock_guard lock(stateMutex);
@@ -175,7 +202,12 @@ std::int32_t CPAPI_InitializeLib(std::uint16_t, std::uint16_t, std::uint16_t, vo
   return 1;
 }
 
-void CPAPI_UninitializeLib(void*, std::uint32_t, void*, void*) { Count("CPAPI_UninitializeLib"); }
+// The record is written first, so that it is there even when touching state
+// that is already gone brings the process down.
+void CPAPI_UninitializeLib(void*, std::uint32_t, void*, void*) {
+  RecordUninitialize();
+  Count("CPAPI_UninitializeLib");
+}
 
 std::int32_t CPAPI_ConfigCryptoProvider(void* parentWindow, const char* settingsFile, void*, void*, void*, void*,
                                         char*, std::int32_t) {
