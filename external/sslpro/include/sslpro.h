@@ -137,7 +137,9 @@ SPRO_EXPORT SPRO_SSL_CTX* SPRO_SslCtxNew(int side);
 SPRO_EXPORT void SPRO_SslCtxFree(SPRO_SSL_CTX* context);
 /* SPRO_AUTH_* for the client certificates a server asks for; a client ignores it. */
 SPRO_EXPORT int SPRO_SslCtxSetAuthMode(SPRO_SSL_CTX* context, int mode);
-/* Nonzero (-1: all) checks the peer certificate's key usage and extended key usage for its TLS role; 0 does not. */
+/* Nonzero (-1: all) checks the peer certificate's key usage and extended key usage for its TLS role; 0 does not.
+ * A client checks the server's certificate whatever the value: it must be fit for a TLS server (no extended
+ * key usage, or serverAuth among them; no key usage, or one that allows a TLS key). */
 SPRO_EXPORT int SPRO_SslCtxSetCertExtensionsUsage(SPRO_SSL_CTX* context, int usage);
 /* Which cipher suites may be used: GOST ones (TLS 1.2), standard ones (TLS 1.2 and 1.3); at least one. */
 SPRO_EXPORT int SPRO_SslCtxSetCipherSuites(SPRO_SSL_CTX* context, int gost, int standard);
