@@ -52,9 +52,12 @@ enum { SPRO_AUTH_NONE = 0, SPRO_AUTH_REQUEST = 1, SPRO_AUTH_REQUIRE = 2 };
 
 /* SPRO_SslCtxSetVerifyFlags bits; the default is all three. */
 enum {
-  SPRO_VERIFY_CRL = 0x0008,      /* the peer's certificate is checked against the CRLs, when any were added */
+  /* Every certificate of the chain, the CAs' included, is checked against the added CRLs; one whose
+   * issuer has no current CRL among them fails ("unable to get certificate CRL"), so a context with
+   * this bit and no CRL verifies nothing. */
+  SPRO_VERIFY_CRL = 0x0008,
   SPRO_VERIFY_TIME = 0x0800,     /* certificates must be within their validity periods */
-  SPRO_VERIFY_CRL_CHAIN = 0x1000 /* with SPRO_VERIFY_CRL, the CA certificates of the chain too */
+  SPRO_VERIFY_CRL_CHAIN = 0x1000 /* accepted; SPRO_VERIFY_CRL alone checks the CA certificates too */
 };
 
 /* Results of SPRO_SslHandshake, SPRO_SslRead and SPRO_SslWrite. */

@@ -64,7 +64,6 @@ void AddUntrustedCa(SslContext& context, X509* certificate) {
 
 void AddCrl(SslContext& context, X509_CRL* crl) {
   if (X509_STORE_add_crl(SSL_CTX_get_cert_store(context.ctx.get()), crl) != 1) Fail("cannot add a CRL");
-  context.has_crls = true;
 }
 
 void UseCertificateAndKey(SslContext& context, X509* certificate, EVP_PKEY* key) {

@@ -180,18 +180,21 @@ TEST_F(Channel, OwnCertificateChecksAndTexts) {
   SPRO_CertSetPath(trusted, ca.certificate.c_str());
   ASSERT_EQ(SPRO_CertRead(trusted), 1);
   SPRO_SslCtxAddTrustedCA(context, trusted);
-  SPRO_CRL* crl = SPRO_CRLNew(nullptr);
-  SPRO_CRLSetPath(crl, testpki::IssueCrl(ca, temp_.path(), {}).c_str());
-  ASSERT_EQ(SPRO_CRLRead(crl), 1);
-  SPRO_SslCtxAddCRL(context, crl);
   SPRO_CERT* certificate = SPRO_CertNew(nullptr);
   SPRO_CertSetPath(certificate, expired.certificate.c_str());
   ASSERT_EQ(SPRO_CertRead(certificate), 1);
 
-  EXPECT_EQ(SPRO_CertVerify(context, certificate), 0);
-  char* results = SPRO_CertVerifyResults(certificate);
-  EXPECT_STREQ(results, "certificate has expired");
-  SPRO_FreeString(results);
+  // The CRL check is on: without a CRL of the issuer the certificate cannot pass.
+  SPRO_CRL* crl = SPRO_CRLNew(nullptr);
+  SPRO_CRLSetPath(crl, testpki::IssueCrl(ca, temp_.path(), {}).c_str());
+  ASSERT_EQ(SPRO_CRLRead(crl), 1);
+  for (const char* expected : {"unable to get certificate CRL", "certificate has expired"}) {
+    EXPECT_EQ(SPRO_CertVerify(context, certificate), 0);
+    char* results = SPRO_CertVerifyResults(certificate);
+    EXPECT_STREQ(results, expected);
+    SPRO_FreeString(results);
+    SPRO_SslCtxAddCRL(context, crl);
+  }
   SPRO_SslCtxSetVerifyFlags(context, SPRO_VERIFY_CRL);
   EXPECT_EQ(SPRO_CertVerify(context, certificate), 1);
 
