@@ -15,6 +15,10 @@
  *   no token exists on this system.
  * - A connection may be driven from several threads when the caller serialises the calls
  *   on it; different connections are independent.
+ * - Peers are held to what their role needs: a client takes only a server certificate fit
+ *   for a TLS server, whatever SPRO_SslCtxSetCertExtensionsUsage says; with SPRO_VERIFY_CRL
+ *   (on by default) every certificate of the chain needs a current CRL of its issuer among
+ *   the added ones, so a context without CRLs refuses every peer; renegotiation is refused.
  */
 #ifndef SSLPRO_H
 #define SSLPRO_H
@@ -135,7 +139,9 @@ SPRO_EXPORT int SPRO_PrivateKeySetPath(SPRO_PRIVATE_KEY* key, const char* path);
 SPRO_EXPORT int SPRO_PrivateKeyRead(SPRO_PRIVATE_KEY* key);
 
 /* --- Contexts -------------------------------------------------------------------------- */
-/* A new TLS context for a SPRO_SERVER or SPRO_CLIENT; TLS 1.2 and 1.3, peers verified. */
+/* A new TLS context for a SPRO_SERVER or SPRO_CLIENT; TLS 1.2 and 1.3, peers verified. Neither side
+ * renegotiates: a TLS 1.2 peer's request is answered with a no_renegotiation warning alert, which
+ * SPRO_SslRead reports and the next SPRO_SslWrite (with no input, if need be) hands out for the peer. */
 SPRO_EXPORT SPRO_SSL_CTX* SPRO_SslCtxNew(int side);
 SPRO_EXPORT void SPRO_SslCtxFree(SPRO_SSL_CTX* context);
 /* SPRO_AUTH_* for the client certificates a server asks for; a client ignores it. */
