@@ -15,6 +15,10 @@
  *   no token exists on this system.
  * - A connection may be driven from several threads when the caller serialises the calls
  *   on it; different connections are independent.
+ * - Peers are held to what their role needs: a client takes only a server certificate fit
+ *   for a TLS server, whatever SPRO_SslCtxSetCertExtensionsUsage says; with SPRO_VERIFY_CRL
+ *   (on by default) every certificate of the chain needs a current CRL of its issuer among
+ *   the added ones, so a context without CRLs refuses every peer; renegotiation is refused.
  */
 #ifndef SSLPRO_H
 #define SSLPRO_H
@@ -52,9 +56,12 @@ enum { SPRO_AUTH_NONE = 0, SPRO_AUTH_REQUEST = 1, SPRO_AUTH_REQUIRE = 2 };
 
 /* SPRO_SslCtxSetVerifyFlags bits; the default is all three. */
 enum {
-  SPRO_VERIFY_CRL = 0x0008,      /* the peer's certificate is checked against the CRLs, when any were added */
+  /* Every certificate of the chain, the CAs' included, is checked against the added CRLs; one whose
+   * issuer has no current CRL among them fails ("unable to get certificate CRL"), so a context with
+   * this bit and no CRL verifies nothing. */
+  SPRO_VERIFY_CRL = 0x0008,
   SPRO_VERIFY_TIME = 0x0800,     /* certificates must be within their validity periods */
-  SPRO_VERIFY_CRL_CHAIN = 0x1000 /* with SPRO_VERIFY_CRL, the CA certificates of the chain too */
+  SPRO_VERIFY_CRL_CHAIN = 0x1000 /* accepted; SPRO_VERIFY_CRL alone checks the CA certificates too */
 };
 
 /* Results of SPRO_SslHandshake, SPRO_SslRead and SPRO_SslWrite. */
@@ -132,12 +139,16 @@ SPRO_EXPORT int SPRO_PrivateKeySetPath(SPRO_PRIVATE_KEY* key, const char* path);
 SPRO_EXPORT int SPRO_PrivateKeyRead(SPRO_PRIVATE_KEY* key);
 
 /* --- Contexts -------------------------------------------------------------------------- */
-/* A new TLS context for a SPRO_SERVER or SPRO_CLIENT; TLS 1.2 and 1.3, peers verified. */
+/* A new TLS context for a SPRO_SERVER or SPRO_CLIENT; TLS 1.2 and 1.3, peers verified. Neither side
+ * renegotiates: a TLS 1.2 peer's request is answered with a no_renegotiation warning alert, which
+ * SPRO_SslRead reports and the next SPRO_SslWrite (with no input, if need be) hands out for the peer. */
 SPRO_EXPORT SPRO_SSL_CTX* SPRO_SslCtxNew(int side);
 SPRO_EXPORT void SPRO_SslCtxFree(SPRO_SSL_CTX* context);
 /* SPRO_AUTH_* for the client certificates a server asks for; a client ignores it. */
 SPRO_EXPORT int SPRO_SslCtxSetAuthMode(SPRO_SSL_CTX* context, int mode);
-/* Nonzero (-1: all) checks the peer certificate's key usage and extended key usage for its TLS role; 0 does not. */
+/* Nonzero (-1: all) checks the peer certificate's key usage and extended key usage for its TLS role; 0 does not.
+ * A client checks the server's certificate whatever the value: it must be fit for a TLS server (no extended
+ * key usage, or serverAuth among them; no key usage, or one that allows a TLS key). */
 SPRO_EXPORT int SPRO_SslCtxSetCertExtensionsUsage(SPRO_SSL_CTX* context, int usage);
 /* Which cipher suites may be used: GOST ones (TLS 1.2), standard ones (TLS 1.2 and 1.3); at least one. */
 SPRO_EXPORT int SPRO_SslCtxSetCipherSuites(SPRO_SSL_CTX* context, int gost, int standard);

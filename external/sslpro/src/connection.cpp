@@ -63,9 +63,10 @@ std::unique_ptr<Connection> NewConnection(const SslContext& context) {
   SSL_set_info_callback(ssl, RecordAlert);
   X509_VERIFY_PARAM* parameters = SSL_get0_param(ssl);
   ApplyVerifyFlags(parameters, context);
-  // Without the extension check any purpose is accepted; with it OpenSSL checks
-  // the TLS client or server purpose of the peer's certificate.
-  if (!context.check_extensions) X509_VERIFY_PARAM_set_purpose(parameters, X509_PURPOSE_ANY);
+  // OpenSSL checks the TLS client or server purpose of the peer's certificate. A
+  // server may be told to take a client's certificate of any purpose; a client never
+  // is, or a certificate the CA issued to anyone could stand for the server.
+  if (!context.check_extensions && context.side == SPRO_SERVER) X509_VERIFY_PARAM_set_purpose(parameters, X509_PURPOSE_ANY);
   if (context.side == SPRO_SERVER) {
     SSL_set_accept_state(ssl);
   } else {

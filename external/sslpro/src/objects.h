@@ -55,7 +55,6 @@ struct SslContext {
   int side = SPRO_SERVER;
   int verify_flags = SPRO_VERIFY_CRL | SPRO_VERIFY_TIME | SPRO_VERIFY_CRL_CHAIN;
   bool check_extensions = true;
-  bool has_crls = false;
 };
 
 struct Connection {

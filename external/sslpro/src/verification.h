@@ -7,8 +7,10 @@
 
 namespace sslpro {
 
-// Time and CRL checks as the context's SPRO_VERIFY_* flags ask; CRL
-// checks only when CRLs were added (none would fail every chain).
+// Time and CRL checks as the context's SPRO_VERIFY_* flags ask. With the CRL check
+// every certificate of the chain needs a current CRL of its issuer: one that is
+// missing fails the chain ("unable to get certificate CRL") instead of leaving the
+// check out.
 void ApplyVerifyFlags(X509_VERIFY_PARAM* parameters, const SslContext& context);
 
 }  // namespace sslpro

@@ -25,9 +25,12 @@ class Channel : public testing::Test {
 
   Pair MakePair(testpki::KeyKind kind) {
     testpki::Credentials ca = testpki::MakeCa(temp_.path(), "ca", kind);
+    std::string crl = testpki::IssueCrl(ca, temp_.path(), {});
     Pair pair;
     pair.client = {SPRO_CLIENT, MakeCarrierIdentity(temp_.path(), "client", ca, kind, 2), ca.certificate};
+    pair.client.crls = {crl};
     pair.server = {SPRO_SERVER, MakeCarrierIdentity(temp_.path(), "server", ca, kind, 3), ca.certificate};
+    pair.server.crls = {crl};
     return pair;
   }
 
@@ -128,6 +131,10 @@ TEST_F(Channel, ServerThatRequiresACertificateRefusesAClientWithout) {
   SPRO_CertSetPath(ca, pair.client.trusted_ca.c_str());
   SPRO_CertRead(ca);
   SPRO_SslCtxAddTrustedCA(bare, ca);
+  SPRO_CRL* crl = SPRO_CRLNew(nullptr);
+  SPRO_CRLSetPath(crl, pair.client.crls.front().c_str());
+  SPRO_CRLRead(crl);
+  SPRO_SslCtxAddCRL(bare, crl);
   SPRO_SSL* client = SPRO_SslNew(bare);
 
   std::string buffer(16384, '\0');
@@ -149,13 +156,15 @@ TEST_F(Channel, ServerThatRequiresACertificateRefusesAClientWithout) {
   SPRO_SslFree(client);
   SPRO_SslCtxFree(bare);
   SPRO_CertFree(ca);
+  SPRO_CRLFree(crl);
 }
 
 TEST_F(Channel, RevokedClientIsRefused) {
   testpki::Credentials ca = testpki::MakeCa(temp_.path(), "ca", testpki::KeyKind::kEcdsa);
-  EndpointSetup client{SPRO_CLIENT, MakeCarrierIdentity(temp_.path(), "client", ca, testpki::KeyKind::kEcdsa, 2), ca.certificate};
+  EndpointSetup client{SPRO_CLIENT, MakeCarrierIdentity(temp_.path(), "client", ca, testpki::KeyKind::kEcdsa, 2),
+                       ca.certificate, SPRO_AUTH_REQUIRE, {IssueCrlInFolder(temp_.path(), "current", ca)}};
   EndpointSetup server{SPRO_SERVER, MakeCarrierIdentity(temp_.path(), "server", ca, testpki::KeyKind::kEcdsa, 3),
-                      ca.certificate, SPRO_AUTH_REQUIRE, testpki::IssueCrl(ca, temp_.path(), {2})};
+                       ca.certificate, SPRO_AUTH_REQUIRE, {IssueCrlInFolder(temp_.path(), "revoking", ca, {2})}};
   Endpoint client_side(client);
   Endpoint server_side(server);
   EXPECT_FALSE(HandshakeInMemory(client_side, server_side));
@@ -175,10 +184,17 @@ TEST_F(Channel, OwnCertificateChecksAndTexts) {
   SPRO_CertSetPath(certificate, expired.certificate.c_str());
   ASSERT_EQ(SPRO_CertRead(certificate), 1);
 
-  EXPECT_EQ(SPRO_CertVerify(context, certificate), 0);
-  char* results = SPRO_CertVerifyResults(certificate);
-  EXPECT_STREQ(results, "certificate has expired");
-  SPRO_FreeString(results);
+  // The CRL check is on: without a CRL of the issuer the certificate cannot pass.
+  SPRO_CRL* crl = SPRO_CRLNew(nullptr);
+  SPRO_CRLSetPath(crl, testpki::IssueCrl(ca, temp_.path(), {}).c_str());
+  ASSERT_EQ(SPRO_CRLRead(crl), 1);
+  for (const char* expected : {"unable to get certificate CRL", "certificate has expired"}) {
+    EXPECT_EQ(SPRO_CertVerify(context, certificate), 0);
+    char* results = SPRO_CertVerifyResults(certificate);
+    EXPECT_STREQ(results, expected);
+    SPRO_FreeString(results);
+    SPRO_SslCtxAddCRL(context, crl);
+  }
   SPRO_SslCtxSetVerifyFlags(context, SPRO_VERIFY_CRL);
   EXPECT_EQ(SPRO_CertVerify(context, certificate), 1);
 
@@ -193,6 +209,7 @@ TEST_F(Channel, OwnCertificateChecksAndTexts) {
   }
   SPRO_CertFree(certificate);
   SPRO_CertFree(trusted);
+  SPRO_CRLFree(crl);
   SPRO_SslCtxFree(context);
 }
 

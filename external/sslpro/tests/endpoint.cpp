@@ -30,45 +30,62 @@ CarrierIdentity MakeCarrierIdentity(const std::filesystem::path& directory, cons
   return identity;
 }
 
+std::string IssueCrlInFolder(const std::filesystem::path& directory, const std::string& folder,
+                             const testpki::Credentials& ca, const std::vector<long>& revoked) {
+  std::filesystem::create_directories(directory / folder);
+  return testpki::IssueCrl(ca, directory / folder, revoked);
+}
+
 Endpoint::Endpoint(const EndpointSetup& setup) {
-  carrier_ = SPRO_PSENew(nullptr);
-  EXPECT_EQ(SPRO_PSESetPath(carrier_, setup.identity.carrier.c_str()), 1);
-  EXPECT_EQ(SPRO_PSESetPasswdCallback(carrier_, AnswerCarrierPrompt, nullptr), 1);
-  if (SPRO_RandInited(nullptr) == 0) {
-    EXPECT_EQ(SPRO_RandInit(carrier_), 1);
-  }
+  bool identified = !setup.identity.carrier.empty();
+  if (identified) OpenCarrier(setup.identity);
   context_ = SPRO_SslCtxNew(setup.side == SPRO_SERVER ? 0 : 1);
-  if (setup.side == SPRO_SERVER) {
-    SPRO_SslCtxSetAuthMode(context_, setup.auth_mode);
-    SPRO_SslCtxSetCertExtensionsUsage(context_, -1);
-  } else {
-    SPRO_SslCtxSetCertExtensionsUsage(context_, 0);
-  }
+  if (setup.side == SPRO_SERVER) SPRO_SslCtxSetAuthMode(context_, setup.auth_mode);
+  SPRO_SslCtxSetCertExtensionsUsage(context_, setup.extensions_usage.value_or(setup.side == SPRO_SERVER ? -1 : 0));
   SPRO_SslCtxSetCipherSuites(context_, 1, 1);
-  SPRO_SslCtxSetVerifyFlags(context_, 6152);
+  SPRO_SslCtxSetVerifyFlags(context_, setup.verify_flags);
   ca_ = SPRO_CertNew(nullptr);
   EXPECT_EQ(SPRO_CertSetPath(ca_, setup.trusted_ca.c_str()), 1);
   EXPECT_EQ(SPRO_CertRead(ca_), 1);
   EXPECT_EQ(SPRO_SslCtxAddTrustedCA(context_, ca_), 1);
-  if (!setup.crl.empty()) {
-    crl_ = SPRO_CRLNew(nullptr);
-    EXPECT_EQ(SPRO_CRLSetPath(crl_, setup.crl.c_str()), 1);
-    EXPECT_EQ(SPRO_CRLRead(crl_), 1);
-    EXPECT_EQ(SPRO_SslCtxAddCRL(context_, crl_), 1);
+  for (const std::string& file : setup.crls) AddCrl(file);
+  if (identified) UseIdentity(setup.identity);
+  connection_ = SPRO_SslNew(context_);
+  EXPECT_NE(connection_, nullptr);
+}
+
+void Endpoint::AddCrl(const std::string& file) {
+  SPRO_CRL* crl = SPRO_CRLNew(nullptr);
+  EXPECT_EQ(SPRO_CRLSetPath(crl, file.c_str()), 1);
+  if (SPRO_CRLRead(crl) == 1) {
+    EXPECT_EQ(SPRO_SslCtxAddCRL(context_, crl), 1);
+  } else {
+    SPRO_ClearError();
   }
+  SPRO_CRLFree(crl);
+}
+
+void Endpoint::OpenCarrier(const CarrierIdentity& identity) {
+  carrier_ = SPRO_PSENew(nullptr);
+  EXPECT_EQ(SPRO_PSESetPath(carrier_, identity.carrier.c_str()), 1);
+  EXPECT_EQ(SPRO_PSESetPasswdCallback(carrier_, AnswerCarrierPrompt, nullptr), 1);
+  if (SPRO_RandInited(nullptr) == 0) {
+    EXPECT_EQ(SPRO_RandInit(carrier_), 1);
+  }
+}
+
+void Endpoint::UseIdentity(const CarrierIdentity& identity) {
   certificate_ = SPRO_CertNew(nullptr);
-  EXPECT_EQ(SPRO_CertSetPath(certificate_, setup.identity.certificate.c_str()), 1);
+  EXPECT_EQ(SPRO_CertSetPath(certificate_, identity.certificate.c_str()), 1);
   EXPECT_EQ(SPRO_CertRead(certificate_), 1);
   key_ = SPRO_PrivateKeyNew(nullptr);
   EXPECT_EQ(SPRO_PSERead(carrier_), 1) << LastError();
   EXPECT_EQ(SPRO_PrivateKeySetPSE(key_, carrier_), 1);
-  EXPECT_EQ(SPRO_PrivateKeySetPath(key_, setup.identity.key_file.c_str()), 1);
+  EXPECT_EQ(SPRO_PrivateKeySetPath(key_, identity.key_file.c_str()), 1);
   EXPECT_EQ(SPRO_PrivateKeyRead(key_), 1) << LastError();
   EXPECT_EQ(SPRO_CertPrivateKeyPair(certificate_, key_), 1);
   EXPECT_EQ(SPRO_CertVerify(context_, certificate_), 1) << LastError();
   EXPECT_EQ(SPRO_SslCtxAddCertPrivateKey(context_, certificate_, key_), 1) << LastError();
-  connection_ = SPRO_SslNew(context_);
-  EXPECT_NE(connection_, nullptr);
 }
 
 Endpoint::~Endpoint() {
@@ -78,7 +95,6 @@ Endpoint::~Endpoint() {
   SPRO_PrivateKeyFree(key_);
   SPRO_CertFree(certificate_);
   SPRO_CertFree(ca_);
-  SPRO_CRLFree(crl_);
 }
 
 std::string Endpoint::LastError() {
@@ -96,19 +112,24 @@ int Endpoint::HandshakeStep(const std::string& input, std::string& output) {
   return result;
 }
 
+int Endpoint::WriteCall(std::string_view data, std::string& records) {
+  std::string buffer(kWorkBuffer, '\0');
+  int produced = kWorkBuffer;
+  int result = SPRO_SslWrite(connection_, data.empty() ? nullptr : data.data(), static_cast<int>(data.size()),
+                             buffer.data(), &produced);
+  records.append(buffer.data(), static_cast<std::size_t>(produced));
+  return result;
+}
+
 std::string Endpoint::Encrypt(const std::string& data) {
   std::string records;
-  std::string buffer(kWorkBuffer, '\0');
   for (std::size_t offset = 0; offset < data.size(); offset += kWorkBuffer) {
-    std::string piece = data.substr(offset, kWorkBuffer);
-    int result = SPRO_RESULT_OUTPUT;
-    for (bool first = true; result == SPRO_RESULT_OUTPUT; first = false) {
-      int produced = kWorkBuffer;
-      result = SPRO_SslWrite(connection_, first ? piece.data() : nullptr, first ? static_cast<int>(piece.size()) : 0,
-                             buffer.data(), &produced);
-      records.append(buffer.data(), static_cast<std::size_t>(produced));
+    int result = WriteCall(std::string_view(data).substr(offset, kWorkBuffer), records);
+    if (result == SPRO_RESULT_OUTPUT) {
+      records += PendingOutput();
+    } else {
+      EXPECT_EQ(result, SPRO_RESULT_DONE) << LastError();
     }
-    EXPECT_EQ(result, SPRO_RESULT_DONE) << LastError();
   }
   return records;
 }
@@ -120,6 +141,14 @@ int Endpoint::DecryptStep(const std::string& records, std::string& plaintext, in
                             alert != nullptr ? alert : &alert_);
   plaintext.assign(buffer.data(), static_cast<std::size_t>(produced));
   return result;
+}
+
+std::string Endpoint::PendingOutput() {
+  std::string bytes;
+  int result = SPRO_RESULT_OUTPUT;
+  while (result == SPRO_RESULT_OUTPUT) result = WriteCall({}, bytes);
+  EXPECT_EQ(result, SPRO_RESULT_DONE) << LastError();
+  return bytes;
 }
 
 bool HandshakeInMemory(Endpoint& client, Endpoint& server) {

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "background_openssl.h"
-#include "endpoint.h"
-#include "socket_io.h"
+#include "peer_exchange.h"
 #include "temp_dir.h"
 
 namespace sslpro_test {
@@ -17,35 +16,6 @@ struct PeerCase {
   const char* protocol_option; // "" lets the two sides agree on their own
   const char* negotiated;
 };
-
-bool HandshakeOverSocket(Endpoint& endpoint, const Socket& socket) {
-  std::string input;
-  for (;;) {
-    std::string output;
-    int result = endpoint.HandshakeStep(input, output);
-    input.clear();
-    if (result == SPRO_RESULT_OUTPUT) {
-      if (!SendAll(socket, output)) return false;
-    } else if (result == SPRO_RESULT_NEED_INPUT) {
-      input = ReceiveSome(socket);
-      if (input.empty()) return false;
-    } else {
-      return result == SPRO_RESULT_DONE;
-    }
-  }
-}
-
-// Plaintext from the peer up to and including the terminator.
-std::string ReceiveLine(Endpoint& endpoint, const Socket& socket) {
-  std::string line;
-  while (line.find('\n') == std::string::npos) {
-    std::string records = ReceiveSome(socket);
-    std::string plaintext;
-    if (records.empty() || endpoint.DecryptStep(records, plaintext) == SPRO_RESULT_FAILED) break;
-    line += plaintext;
-  }
-  return line;
-}
 
 class OpenSslPeer : public testing::TestWithParam<PeerCase> {
  protected:
@@ -76,7 +46,10 @@ TEST_P(OpenSslPeer, OurClientTalksToOpenSslServer) {
   Socket socket = Connect(port);
   ASSERT_TRUE(socket.valid());
 
-  Endpoint endpoint({SPRO_CLIENT, client, ca_.certificate});
+  Endpoint endpoint({.side = SPRO_CLIENT,
+                     .identity = client,
+                     .trusted_ca = ca_.certificate,
+                     .crls = {testpki::IssueCrl(ca_, temp_.path(), {})}});
   ASSERT_TRUE(HandshakeOverSocket(endpoint, socket)) << Endpoint::LastError() << s_server.output();
   ASSERT_TRUE(SendAll(socket, endpoint.Encrypt("hello world\n")));
   EXPECT_EQ(ReceiveLine(endpoint, socket), "dlrow olleh\n") << Endpoint::LastError();
@@ -89,7 +62,11 @@ TEST_P(OpenSslPeer, OpenSslClientTalksToOurServer) {
   int port = 0;
   Socket listener = ListenOnFreePort(port);
   ASSERT_TRUE(listener.valid());
-  Endpoint endpoint({SPRO_SERVER, server, ca_.certificate, SPRO_AUTH_REQUIRE});
+  Endpoint endpoint({.side = SPRO_SERVER,
+                     .identity = server,
+                     .trusted_ca = ca_.certificate,
+                     .auth_mode = SPRO_AUTH_REQUIRE,
+                     .crls = {testpki::IssueCrl(ca_, temp_.path(), {})}});
   BackgroundOpenSsl s_client(Command({"s_client", "-connect", "127.0.0.1:" + std::to_string(port), "-cert",
                                       client.certificate, "-key", client.key, "-CAfile", ca_.certificate,
                                       "-verify_return_error", "-brief"}));
