@@ -254,7 +254,7 @@ MP_EXPORT char* GetPKCS7SignatureSerial(void* message_context, int index);
 MP_EXPORT int CheckBufferSignEx(void* context, const void* message, int length, void** content, int* content_length, int attached, const void* data, int data_length);
 /* CheckBufferSignEx without detached data. */
 MP_EXPORT int CheckBufferSign(void* context, const void* message, int length, void** content, int* content_length, int attached);
-/* Number of signatures the last check examined. */
+/* Number of signatures the last check examined; 0 when it failed before examining any (an unreadable message). */
 MP_EXPORT int GetSignatureCount(void* context);
 /* Issuer of the certificate of signature index (as the message names it when the certificate was not found). */
 MP_EXPORT char* GetSignatureIssuer(void* context, int index);

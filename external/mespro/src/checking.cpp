@@ -93,7 +93,6 @@ bool SignerIdentity(CMS_SignerInfo* signer, std::string& issuer, std::string& se
 
 CheckOutcome CheckSignedMessage(SignContext& context, CMS_ContentInfo* message,
                                 std::optional<std::string_view> detached_data) {
-  context.results.clear();
   if (OBJ_obj2nid(CMS_get0_type(message)) != NID_pkcs7_signed) Fail(status::kNotSigned);
   STACK_OF(CMS_SignerInfo)* signers = CMS_get0_SignerInfos(message);
   CheckOutcome outcome;
@@ -119,14 +118,16 @@ CheckOutcome CheckSignedMessage(SignContext& context, CMS_ContentInfo* message,
     sk_X509_push(candidates.get(), sk_X509_value(carried.get(), i));
   }
 
+  std::vector<SignatureResult> results;
   for (int i = 0; i < sk_CMS_SignerInfo_num(signers); ++i) {
     CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(signers, i);
     X509* certificate = SignerCertificate(signer, candidates.get());
     SignatureResult result = Describe(signer, certificate);
     result.status = SignatureStatus(signer, certificate, candidates.get(), content.get());
     if (result.status != status::kOk) outcome.status = status::kUnverifiedSignatures;
-    context.results.push_back(std::move(result));
+    results.push_back(std::move(result));
   }
+  context.results = std::move(results);
   return outcome;
 }
 

@@ -76,6 +76,25 @@ TEST_F(BadInput, EveryReaderGivesAStatus) {
   }
 }
 
+// A context reused after a good message must not go on reporting its verdict when the
+// next check cannot even read its message.
+TEST_F(BadInput, AFailedCheckLeavesNoResultsOfTheCheckBefore) {
+  ASSERT_EQ(AddCertificate(signer_.certificate.c_str()), 0);
+  ASSERT_EQ(SetCertificateVerifyFlags(0), 0);
+  const std::vector<std::pair<std::string, std::string>> unreadable = {
+      {"empty", ""}, {"truncated", good_message_.substr(0, good_message_.size() / 2)}, {"text", "hello, world"}};
+  void* context = GetSignCTX(nullptr);
+  for (const auto& [name, bytes] : unreadable) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(CheckBufferSign(context, good_message_.data(), static_cast<int>(good_message_.size()), nullptr, nullptr, 1), 0);
+    ASSERT_EQ(GetSignatureCount(context), 1);
+    EXPECT_EQ(CheckBufferSign(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, 1), 123);
+    EXPECT_EQ(GetSignatureCount(context), 0);
+    EXPECT_EQ(GetSignatureStatus(context, 0), 206);
+  }
+  FreeSignCTX(context);
+}
+
 TEST_F(BadInput, NullsNegativeLengthsAndStaleHandles) {
   void* out = nullptr;
   int length = 0;
