@@ -250,7 +250,7 @@ MP_EXPORT int GetPKCS7SignatureNumber(void* message_context);
 MP_EXPORT char* GetPKCS7SignatureIssuer(void* message_context, int index, int reserved);
 /* Serial number (hexadecimal) of SignerInfo index as the message names it. */
 MP_EXPORT char* GetPKCS7SignatureSerial(void* message_context, int index);
-/* Checks every signature of a SignedData in the input format against the content (attached nonzero: the message's own, returned in *content; else data). 0 when all verified, 128 when some did not, 127 when there are none. Results stay in the context. */
+/* Checks every signature of a SignedData in the input format against the content (attached nonzero: the message's own, returned in *content; else data). 0 when all verified, 128 when some did not, 127 when there are none; 112 when the message carries no content and no data is given (data with length 0 is empty content). Results stay in the context. */
 MP_EXPORT int CheckBufferSignEx(void* context, const void* message, int length, void** content, int* content_length, int attached, const void* data, int data_length);
 /* CheckBufferSignEx without detached data. */
 MP_EXPORT int CheckBufferSign(void* context, const void* message, int length, void** content, int* content_length, int attached);

@@ -94,6 +94,8 @@ bool SignerIdentity(CMS_SignerInfo* signer, std::string& issuer, std::string& se
 CheckOutcome CheckSignedMessage(SignContext& context, CMS_ContentInfo* message,
                                 std::optional<std::string_view> detached_data) {
   if (OBJ_obj2nid(CMS_get0_type(message)) != NID_pkcs7_signed) Fail(status::kNotSigned);
+  // OpenSSL reads absent content as empty: a detached signature over "" would then hold.
+  if (!detached_data && CMS_is_detached(message) == 1) Fail(status::kInputUnreadable);
   STACK_OF(CMS_SignerInfo)* signers = CMS_get0_SignerInfos(message);
   CheckOutcome outcome;
   if (detached_data && detached_data->size() > INT_MAX) Fail(status::kInputUnreadable);

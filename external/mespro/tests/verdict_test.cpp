@@ -196,5 +196,33 @@ TEST_F(MessageProTest, TrustComesFromDirectoriesWhoseOtherFilesAreSkipped) {
   EXPECT_EQ(AddCAs(File("absent").c_str()), 164);
 }
 
+// A detached signature over "" must not pass for a message whose data went missing:
+// only data the caller gives, empty or not, is checked against it.
+TEST_F(MessageProTest, DetachedSignatureWithoutDataIsRefused) {
+  testpki::Credentials ca = testpki::MakeCa(temp_.path(), "ca", testpki::KeyKind::kRsa);
+  testpki::Credentials signer = testpki::Issue(ca, temp_.path(), "signer", testpki::KeyKind::kRsa, 92);
+  std::string message = testsupport::ReadBytes(OpenSslSign(temp_.path(), signer, "", false));
+  ASSERT_EQ(AddCA(ca.certificate.c_str()), 0);
+  ASSERT_EQ(AddCertificate(signer.certificate.c_str()), 0);
+  ASSERT_EQ(AddCRL(testpki::IssueCrl(ca, temp_.path(), {}).c_str()), 0);
+
+  struct Case {
+    const char* name;
+    int attached;
+    const char* data;
+    int expected;
+  };
+  for (const Case& c : {Case{"detached, no data", 0, nullptr, 112}, Case{"as if attached", 1, nullptr, 112},
+                        Case{"empty data given", 0, "", 0}}) {
+    SCOPED_TRACE(c.name);
+    void* context = GetSignCTX(nullptr);
+    EXPECT_EQ(CheckBufferSignEx(context, message.data(), static_cast<int>(message.size()), nullptr, nullptr, c.attached,
+                                c.data, 0),
+              c.expected);
+    EXPECT_EQ(GetSignatureCount(context), c.expected == 0 ? 1 : 0);
+    FreeSignCTX(context);
+  }
+}
+
 }  // namespace
 }  // namespace mespro_test
