@@ -62,8 +62,12 @@ enum {
   MP_PKCS7_DATA = 3
 };
 
-/* Certificate verify flags; the default is MP_VERIFY_ALL. With MP_VERIFY_CHAIN off the
- * time and purpose checks apply to the signer's certificate alone and CRLs are not used. */
+/* Certificate verify flags; the default is MP_VERIFY_ALL. A signer's certificate is looked
+ * up among those given with AddCertificate*, then AddCA*, then, with MP_VERIFY_CHAIN on,
+ * among those the message carries (the chain then vouches for them). With MP_VERIFY_CHAIN
+ * off (0 included) the message's own certificates are not used, so a signer whose
+ * certificate was not registered gives 129; the time and purpose checks apply to the
+ * signer's certificate alone and CRLs are not used. */
 enum {
   MP_VERIFY_CHAIN = 1,   /* the chain must end at a CA given with AddCA/AddCAs */
   MP_VERIFY_TIME = 2,    /* every certificate must be within its validity period now */

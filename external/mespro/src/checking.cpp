@@ -44,8 +44,6 @@ class ContentChain {
   BIO* chain_;
 };
 
-// The library's own certificates come first, so that a certificate the caller
-// trusts wins over one the message brings with the same issuer and serial.
 X509* SignerCertificate(CMS_SignerInfo* signer, STACK_OF(X509)* candidates) {
   for (int i = 0; i < sk_X509_num(candidates); ++i) {
     X509* candidate = sk_X509_value(candidates, i);
@@ -109,16 +107,7 @@ CheckOutcome CheckSignedMessage(SignContext& context, CMS_ContentInfo* message,
   }
 
   pse::CertificateStackPtr carried(CMS_get1_certs(message));
-  pse::CertificateStackPtr candidates(sk_X509_new_null());
-  if (!candidates) Fail(status::kNoMemory);
-  for (const pse::CertificatePtr& known : KnownCertificates()) {
-    X509_up_ref(known.get());
-    sk_X509_push(candidates.get(), known.get());
-  }
-  for (int i = 0; i < sk_X509_num(carried.get()); ++i) {
-    X509_up_ref(sk_X509_value(carried.get(), i));
-    sk_X509_push(candidates.get(), sk_X509_value(carried.get(), i));
-  }
+  pse::CertificateStackPtr candidates = SignerCandidates(carried.get());
 
   std::vector<SignatureResult> results;
   for (int i = 0; i < sk_CMS_SignerInfo_num(signers); ++i) {

@@ -117,7 +117,20 @@ void ClearCas() { Current().cas.clear(); }
 void ClearCrls() { Current().crls.clear(); }
 void ClearKnownCertificates() { Current().known.clear(); }
 
-const std::vector<pse::CertificatePtr>& KnownCertificates() { return Current().known; }
+pse::CertificateStackPtr SignerCandidates(STACK_OF(X509)* carried) {
+  pse::CertificateStackPtr candidates(sk_X509_new_null());
+  if (!candidates) Fail(status::kNoMemory);
+  auto add = [&](X509* certificate) {
+    if (sk_X509_push(candidates.get(), certificate) <= 0) Fail(status::kNoMemory);
+    X509_up_ref(certificate);
+  };
+  for (const pse::CertificatePtr& known : Current().known) add(known.get());
+  for (const pse::CertificatePtr& ca : Current().cas) add(ca.get());
+  if ((Current().verify_flags & kVerifyChain) != 0) {
+    for (int i = 0; i < sk_X509_num(carried); ++i) add(sk_X509_value(carried, i));
+  }
+  return candidates;
+}
 
 int VerifyFlags() { return Current().verify_flags; }
 

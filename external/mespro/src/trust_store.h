@@ -32,7 +32,10 @@ void ClearCas();
 void ClearCrls();
 void ClearKnownCertificates();
 
-const std::vector<pse::CertificatePtr>& KnownCertificates();
+// The certificates a signer's is looked up in, first match winning: the registered
+// ones (known certificates, then CAs), then, only when the chain is checked and has to
+// vouch for them, those the message carries (may be null).
+pse::CertificateStackPtr SignerCandidates(STACK_OF(X509)* carried);
 
 int VerifyFlags();
 void SetVerifyFlags(int flags);

@@ -29,12 +29,13 @@ struct VerdictCase {
 };
 
 std::string OpenSslSign(const std::filesystem::path& directory, const testpki::Credentials& signer,
-                        const std::string& content, bool engine) {
+                        const std::string& content, bool engine, bool carry_certificate = false) {
   std::string content_file = (directory / "signed.txt").string();
   std::string message = (directory / "message.p7s").string();
   testsupport::WriteBytes(content_file, content);
-  std::vector<std::string> sign = {"cms", "-sign", "-binary", "-nocerts", "-in", content_file, "-signer", signer.certificate,
+  std::vector<std::string> sign = {"cms", "-sign", "-binary", "-in", content_file, "-signer", signer.certificate,
                                    "-inkey", signer.key, "-outform", "DER", "-out", message};
+  if (!carry_certificate) sign.push_back("-nocerts");
   EXPECT_EQ(testpki::RunOpenSsl(engine ? WithEngine(sign) : sign).exit_code, 0);
   return message;
 }
@@ -223,6 +224,63 @@ TEST_F(MessageProTest, DetachedSignatureWithoutDataIsRefused) {
     FreeSignCTX(context);
   }
 }
+
+}  // namespace
+}  // namespace mespro_test
+
+namespace mespro_test {
+namespace {
+
+// With the chain check off nothing vouches for a certificate the message brings: anyone
+// can mint one with the signer's issuer, subject and serial. The signer's certificate
+// has to be one the caller registered.
+struct Registration {
+  const char* name;
+  bool forged;                     // signed by a look-alike of the signer, whose certificate the message carries
+  bool carried;                    // the message carries the signer's certificate
+  int (*registers)(const char*);  // how the caller registered the genuine certificate, if at all
+  int expected_status;
+};
+
+class ChainCheckOff : public MessageProTest, public testing::WithParamInterface<Registration> {};
+
+TEST_P(ChainCheckOff, OnlyRegisteredCertificatesVouchForSigners) {
+  const Registration& c = GetParam();
+  testpki::Credentials ca = testpki::MakeCa(temp_.path(), "ca", testpki::KeyKind::kRsa);
+  testpki::Credentials genuine = testpki::Issue(ca, temp_.path(), "signer", testpki::KeyKind::kRsa, 77);
+  std::filesystem::path forger_directory = temp_.path() / "forger";
+  std::filesystem::create_directory(forger_directory);
+  testpki::Credentials forger_ca = testpki::MakeCa(forger_directory, "ca", testpki::KeyKind::kRsa);
+  testpki::Credentials minted = testpki::Issue(forger_ca, forger_directory, "signer", testpki::KeyKind::kRsa, 77);
+  ASSERT_EQ(Take(GetCertificateIssuer(minted.certificate.c_str())), Take(GetCertificateIssuer(genuine.certificate.c_str())));
+  ASSERT_EQ(Take(GetCertificateSerial(minted.certificate.c_str())), Take(GetCertificateSerial(genuine.certificate.c_str())));
+
+  std::string message = testsupport::ReadBytes(
+      c.forged ? OpenSslSign(forger_directory, minted, kContent, false, true)
+               : OpenSslSign(temp_.path(), genuine, kContent, false, c.carried));
+  if (c.registers != nullptr) {
+    ASSERT_EQ(c.registers(genuine.certificate.c_str()), 0);
+  }
+  for (int flags : {0, MP_VERIFY_TIME | MP_VERIFY_PURPOSE}) {
+    SCOPED_TRACE(flags);
+    ASSERT_EQ(SetCertificateVerifyFlags(flags), 0);
+    void* context = GetSignCTX(nullptr);
+    int overall = CheckBufferSignEx(context, message.data(), static_cast<int>(message.size()), nullptr, nullptr, 0,
+                                    kContent, static_cast<int>(std::strlen(kContent)));
+    EXPECT_EQ(GetSignatureStatus(context, 0), c.expected_status);
+    EXPECT_EQ(overall, c.expected_status == 0 ? 0 : 128);
+    FreeSignCTX(context);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainCheckOff,
+    testing::Values(Registration{"ForgedNothingRegistered", true, true, nullptr, 129},
+                    Registration{"ForgedGenuineRegistered", true, true, AddCertificate, 163},
+                    Registration{"GenuineCarriedNothingRegistered", false, true, nullptr, 129},
+                    Registration{"GenuineCarriedAndRegistered", false, true, AddCertificate, 0},
+                    Registration{"GenuineRegisteredAsCa", false, false, AddCA, 0}),
+    [](const testing::TestParamInfo<Registration>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace mespro_test
