@@ -62,16 +62,17 @@ enum {
   MP_PKCS7_DATA = 3
 };
 
-/* Certificate verify flags; the default is MP_VERIFY_ALL. A signer's certificate is looked
- * up among those given with AddCertificate*, then AddCA*, then, with MP_VERIFY_CHAIN on,
- * among those the message carries (the chain then vouches for them). With MP_VERIFY_CHAIN
- * off (0 included) the message's own certificates are not used, so a signer whose
- * certificate was not registered gives 129; the time and purpose checks apply to the
- * signer's certificate alone and CRLs are not used. */
+/* Certificate verify flags; the default is MP_VERIFY_ALL, which needs a current CRL of
+ * every CA of the chain: a caller without CRLs turns MP_VERIFY_CRL off. A signer's
+ * certificate is looked up among those given with AddCertificate*, then AddCA*, then,
+ * with MP_VERIFY_CHAIN on, among those the message carries (the chain then vouches for
+ * them). With MP_VERIFY_CHAIN off (0 included) the message's own certificates are not
+ * used, so a signer whose certificate was not registered gives 129; the time and
+ * purpose checks apply to the signer's certificate alone and CRLs are not used. */
 enum {
   MP_VERIFY_CHAIN = 1,   /* the chain must end at a CA given with AddCA/AddCAs */
   MP_VERIFY_TIME = 2,    /* every certificate must be within its validity period now */
-  MP_VERIFY_CRL = 4,     /* the signer's certificate is checked against the CRLs when any are loaded */
+  MP_VERIFY_CRL = 4,     /* with MP_VERIFY_CHAIN, every certificate of the chain is checked against the loaded CRLs; one whose issuer has none gives 3 (so does loading none) */
   MP_VERIFY_PURPOSE = 8, /* key usage and extended key usage must allow S/MIME signing */
   MP_VERIFY_ALL = 15
 };
@@ -205,7 +206,7 @@ MP_EXPORT int AddCAs(const char* directory);
 MP_EXPORT int ClearCAs(void);
 /* Adds a CRL from a file (153 when unreadable). */
 MP_EXPORT int AddCRL(const char* file);
-/* Adds every CRL file of a directory; others are skipped, an unreadable directory gives 153. */
+/* Adds every file of a directory as a CRL. A file that is not one gives 153 (told to the certificate error handler) and none of the directory is added: it may be a damaged CRL. An unreadable directory gives 153. */
 MP_EXPORT int AddCRLs(const char* directory);
 MP_EXPORT int ClearCRLs(void);
 /* Adds a certificate in which signers and recipients are looked up (166 when unreadable). */

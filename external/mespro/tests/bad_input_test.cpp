@@ -2,6 +2,7 @@
 // status; nothing crashes, hangs or hands out a buffer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "mespro_fixture.h"
@@ -153,17 +154,22 @@ int RecordUnreadable(int status, const char* file) {
   return 1;
 }
 
-TEST_F(BadInput, UnreadableNamedFilesAreToldToTheHandler) {
+// Named files, and files of a CRL directory (CA and certificate directories skip others).
+TEST_F(BadInput, UnreadableFilesAreToldToTheHandler) {
   SetCertificateErrorCallbackFun(RecordUnreadable);
   unreadable_files.clear();
   std::string missing = File("missing.cer");
   testsupport::WriteBytes(File("garbage.cer"), "not a certificate");
+  std::filesystem::create_directory(File("crls"));
+  testsupport::WriteBytes(File("crls/garbage.crl"), "not a CRL");
   void* context = GetSignCTX(nullptr);
   EXPECT_EQ(AddSigner(context, 0, missing.c_str(), nullptr), 104);
   FreeSignCTX(context);
   EXPECT_EQ(AddCA(File("garbage.cer").c_str()), 164);
+  EXPECT_EQ(AddCRLs(File("crls").c_str()), 153);
   EXPECT_EQ(GetCertificateSubject(missing.c_str()), nullptr);  // reading information is no loading
-  EXPECT_EQ(unreadable_files, (std::vector<std::pair<int, std::string>>{{104, missing}, {164, File("garbage.cer")}}));
+  EXPECT_EQ(unreadable_files, (std::vector<std::pair<int, std::string>>{
+                                  {104, missing}, {164, File("garbage.cer")}, {153, File("crls/garbage.crl")}}));
 }
 
 TEST_F(BadInput, NothingWorksOutsideAStart) {
