@@ -26,8 +26,9 @@
  * certificate unreadable; 107 private key object unreadable; 108 unknown digest;
  * 109 unknown cipher; 112 input unreadable or invalid length; 114 output not written;
  * 115 no usable signer; 117 no usable recipient; 122 encoding failed; 123 not DER/PEM of
- * the expected kind; 125 decryption failed; 127 no signatures; 128 some signature not
- * verified; 129 signer certificate not found; 138 not encrypted data; 143 key not stored;
+ * the expected kind; 125 decryption failed (whatever the reason, no fitting key
+ * included); 127 no signatures; 128 some signature not verified; 129 signer certificate
+ * not found; 138 not encrypted data; 143 key not stored;
  * 144 key generation failed; 145 bad name attribute; 148 request file not given;
  * 149 request not written; 153 CRL unreadable; 159 NULL argument; 161 not started;
  * 162 not signed data; 163 signature does not match; 164 CA certificate unreadable;
@@ -37,7 +38,7 @@
  * 185 request unreadable; 191 private key undecodable; 193 carrier not erased;
  * 197 request file unreadable; 202 tokens not supported; 205 extension not present;
  * 206 index past the end of a list; 207 parameter not known; 212 internal failure;
- * 215 no loaded private key fits; 216 carrier not written.
+ * 215 no private key fits (a signer, a request); 216 carrier not written.
  */
 #ifndef MESPRO_H
 #define MESPRO_H
@@ -276,7 +277,13 @@ MP_EXPORT void FreeCipherCTX(void* context);
 MP_EXPORT int AddRecipient(void* context, int source, const char* certificate, const void* reserved);
 /* CMS EnvelopedData of data for every recipient, with the cipher of SetCipherAlgorithm, in the output format. */
 MP_EXPORT int EncryptBuffer(void* context, const void* data, int length, void** encrypted, int* encrypted_length);
-/* Decrypts an EnvelopedData in the input format with a loaded private key (215 when none fits). */
+/* Decrypts an EnvelopedData in the input format with a loaded private key. Every failure
+ * to open it gives 125, whether no loaded key fits or the message is damaged, so that a
+ * forged RSA encrypted key tells nothing about its padding. For the same reason a failed
+ * RSA key transport goes on with a random content key: such a message may instead give 0
+ * and noise (about 1 in 256 with the CBC ciphers, always with RUS-GAMMAR), so data is
+ * to be authenticated after decryption, e.g. by a signature inside. GOST and ECDH
+ * recipients fail plainly with 125. */
 MP_EXPORT int DecryptBuffer(const void* message, int length, void** data, int* data_length);
 
 /* --- Certificate information (no start needed) --------------------------------------- */
