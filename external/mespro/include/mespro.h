@@ -26,8 +26,9 @@
  * certificate unreadable; 107 private key object unreadable; 108 unknown digest;
  * 109 unknown cipher; 112 input unreadable or invalid length; 114 output not written;
  * 115 no usable signer; 117 no usable recipient; 122 encoding failed; 123 not DER/PEM of
- * the expected kind; 125 decryption failed; 127 no signatures; 128 some signature not
- * verified; 129 signer certificate not found; 138 not encrypted data; 143 key not stored;
+ * the expected kind; 125 decryption failed (whatever the reason, no fitting key
+ * included); 127 no signatures; 128 some signature not verified; 129 signer certificate
+ * not found; 138 not encrypted data; 143 key not stored;
  * 144 key generation failed; 145 bad name attribute; 148 request file not given;
  * 149 request not written; 153 CRL unreadable; 159 NULL argument; 161 not started;
  * 162 not signed data; 163 signature does not match; 164 CA certificate unreadable;
@@ -37,7 +38,7 @@
  * 185 request unreadable; 191 private key undecodable; 193 carrier not erased;
  * 197 request file unreadable; 202 tokens not supported; 205 extension not present;
  * 206 index past the end of a list; 207 parameter not known; 212 internal failure;
- * 215 no loaded private key fits; 216 carrier not written.
+ * 215 no private key fits (a signer, a request); 216 carrier not written.
  */
 #ifndef MESPRO_H
 #define MESPRO_H
@@ -62,12 +63,17 @@ enum {
   MP_PKCS7_DATA = 3
 };
 
-/* Certificate verify flags; the default is MP_VERIFY_ALL. With MP_VERIFY_CHAIN off the
- * time and purpose checks apply to the signer's certificate alone and CRLs are not used. */
+/* Certificate verify flags; the default is MP_VERIFY_ALL, which needs a current CRL of
+ * every CA of the chain: a caller without CRLs turns MP_VERIFY_CRL off. A signer's
+ * certificate is looked up among those given with AddCertificate*, then AddCA*, then,
+ * with MP_VERIFY_CHAIN on, among those the message carries (the chain then vouches for
+ * them). With MP_VERIFY_CHAIN off (0 included) the message's own certificates are not
+ * used, so a signer whose certificate was not registered gives 129; the time and
+ * purpose checks apply to the signer's certificate alone and CRLs are not used. */
 enum {
   MP_VERIFY_CHAIN = 1,   /* the chain must end at a CA given with AddCA/AddCAs */
   MP_VERIFY_TIME = 2,    /* every certificate must be within its validity period now */
-  MP_VERIFY_CRL = 4,     /* the signer's certificate is checked against the CRLs when any are loaded */
+  MP_VERIFY_CRL = 4,     /* with MP_VERIFY_CHAIN, every certificate of the chain is checked against the loaded CRLs; one whose issuer has none gives 3 (so does loading none) */
   MP_VERIFY_PURPOSE = 8, /* key usage and extended key usage must allow S/MIME signing */
   MP_VERIFY_ALL = 15
 };
@@ -201,7 +207,7 @@ MP_EXPORT int AddCAs(const char* directory);
 MP_EXPORT int ClearCAs(void);
 /* Adds a CRL from a file (153 when unreadable). */
 MP_EXPORT int AddCRL(const char* file);
-/* Adds every CRL file of a directory; others are skipped, an unreadable directory gives 153. */
+/* Adds every file of a directory as a CRL. A file that is not one gives 153 (told to the certificate error handler) and none of the directory is added: it may be a damaged CRL. An unreadable directory gives 153. */
 MP_EXPORT int AddCRLs(const char* directory);
 MP_EXPORT int ClearCRLs(void);
 /* Adds a certificate in which signers and recipients are looked up (166 when unreadable). */
@@ -250,11 +256,11 @@ MP_EXPORT int GetPKCS7SignatureNumber(void* message_context);
 MP_EXPORT char* GetPKCS7SignatureIssuer(void* message_context, int index, int reserved);
 /* Serial number (hexadecimal) of SignerInfo index as the message names it. */
 MP_EXPORT char* GetPKCS7SignatureSerial(void* message_context, int index);
-/* Checks every signature of a SignedData in the input format against the content (attached nonzero: the message's own, returned in *content; else data). 0 when all verified, 128 when some did not, 127 when there are none. Results stay in the context. */
+/* Checks every signature of a SignedData in the input format against the content (attached nonzero: the message's own, returned in *content; else data). 0 when all verified, 128 when some did not, 127 when there are none; 112 when the message carries no content and no data is given (data with length 0 is empty content). Results stay in the context. */
 MP_EXPORT int CheckBufferSignEx(void* context, const void* message, int length, void** content, int* content_length, int attached, const void* data, int data_length);
 /* CheckBufferSignEx without detached data. */
 MP_EXPORT int CheckBufferSign(void* context, const void* message, int length, void** content, int* content_length, int attached);
-/* Number of signatures the last check examined. */
+/* Number of signatures the last check examined; 0 when it failed before examining any (an unreadable message). */
 MP_EXPORT int GetSignatureCount(void* context);
 /* Issuer of the certificate of signature index (as the message names it when the certificate was not found). */
 MP_EXPORT char* GetSignatureIssuer(void* context, int index);
@@ -271,7 +277,13 @@ MP_EXPORT void FreeCipherCTX(void* context);
 MP_EXPORT int AddRecipient(void* context, int source, const char* certificate, const void* reserved);
 /* CMS EnvelopedData of data for every recipient, with the cipher of SetCipherAlgorithm, in the output format. */
 MP_EXPORT int EncryptBuffer(void* context, const void* data, int length, void** encrypted, int* encrypted_length);
-/* Decrypts an EnvelopedData in the input format with a loaded private key (215 when none fits). */
+/* Decrypts an EnvelopedData in the input format with a loaded private key. Every failure
+ * to open it gives 125, whether no loaded key fits or the message is damaged, so that a
+ * forged RSA encrypted key tells nothing about its padding. For the same reason a failed
+ * RSA key transport goes on with a random content key: such a message may instead give 0
+ * and noise (about 1 in 256 with the CBC ciphers, always with RUS-GAMMAR), so data is
+ * to be authenticated after decryption, e.g. by a signature inside. GOST and ECDH
+ * recipients fail plainly with 125. */
 MP_EXPORT int DecryptBuffer(const void* message, int length, void** data, int* data_length);
 
 /* --- Certificate information (no start needed) --------------------------------------- */

@@ -44,8 +44,6 @@ class ContentChain {
   BIO* chain_;
 };
 
-// The library's own certificates come first, so that a certificate the caller
-// trusts wins over one the message brings with the same issuer and serial.
 X509* SignerCertificate(CMS_SignerInfo* signer, STACK_OF(X509)* candidates) {
   for (int i = 0; i < sk_X509_num(candidates); ++i) {
     X509* candidate = sk_X509_value(candidates, i);
@@ -93,8 +91,9 @@ bool SignerIdentity(CMS_SignerInfo* signer, std::string& issuer, std::string& se
 
 CheckOutcome CheckSignedMessage(SignContext& context, CMS_ContentInfo* message,
                                 std::optional<std::string_view> detached_data) {
-  context.results.clear();
   if (OBJ_obj2nid(CMS_get0_type(message)) != NID_pkcs7_signed) Fail(status::kNotSigned);
+  // OpenSSL reads absent content as empty: a detached signature over "" would then hold.
+  if (!detached_data && CMS_is_detached(message) == 1) Fail(status::kInputUnreadable);
   STACK_OF(CMS_SignerInfo)* signers = CMS_get0_SignerInfos(message);
   CheckOutcome outcome;
   if (detached_data && detached_data->size() > INT_MAX) Fail(status::kInputUnreadable);
@@ -108,25 +107,18 @@ CheckOutcome CheckSignedMessage(SignContext& context, CMS_ContentInfo* message,
   }
 
   pse::CertificateStackPtr carried(CMS_get1_certs(message));
-  pse::CertificateStackPtr candidates(sk_X509_new_null());
-  if (!candidates) Fail(status::kNoMemory);
-  for (const pse::CertificatePtr& known : KnownCertificates()) {
-    X509_up_ref(known.get());
-    sk_X509_push(candidates.get(), known.get());
-  }
-  for (int i = 0; i < sk_X509_num(carried.get()); ++i) {
-    X509_up_ref(sk_X509_value(carried.get(), i));
-    sk_X509_push(candidates.get(), sk_X509_value(carried.get(), i));
-  }
+  pse::CertificateStackPtr candidates = SignerCandidates(carried.get());
 
+  std::vector<SignatureResult> results;
   for (int i = 0; i < sk_CMS_SignerInfo_num(signers); ++i) {
     CMS_SignerInfo* signer = sk_CMS_SignerInfo_value(signers, i);
     X509* certificate = SignerCertificate(signer, candidates.get());
     SignatureResult result = Describe(signer, certificate);
     result.status = SignatureStatus(signer, certificate, candidates.get(), content.get());
     if (result.status != status::kOk) outcome.status = status::kUnverifiedSignatures;
-    context.results.push_back(std::move(result));
+    results.push_back(std::move(result));
   }
+  context.results = std::move(results);
   return outcome;
 }
 

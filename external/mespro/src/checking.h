@@ -15,10 +15,12 @@ struct CheckOutcome {
   std::string content;  // what was signed
 };
 
-// Results go to context.results. detached_data, when given, is the signed content;
-// otherwise the message's own is used (kInputUnreadable when it has none). Throws
-// kNotSigned for other message types and kDecodingFailed when the content cannot
-// be read.
+// context.results is replaced once every SignerInfo is checked; the caller empties it
+// before, so that a check that fails keeps nothing of an earlier one. detached_data,
+// when given, is the signed content; otherwise the message's own is used
+// (kInputUnreadable when it has none: absent content is never taken as empty). Throws
+// kNotSigned for other message types and kDecodingFailed when the content cannot be
+// read.
 CheckOutcome CheckSignedMessage(SignContext& context, CMS_ContentInfo* message,
                                 std::optional<std::string_view> detached_data);
 

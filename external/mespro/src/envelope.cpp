@@ -31,14 +31,29 @@ bool OpensAgreement(CMS_ContentInfo* message, CMS_RecipientInfo* recipient, EVP_
   return false;
 }
 
-// Each recipient info is tried with each kept key on its own, so that a wrong key
-// fails there instead of yielding a random content key.
-bool SetContentKey(CMS_ContentInfo* message) {
+bool IsRsaTransport(CMS_RecipientInfo* recipient) {
+  X509_ALGOR* algorithm = nullptr;
+  if (CMS_RecipientInfo_type(recipient) != CMS_RECIPINFO_TRANS ||
+      CMS_RecipientInfo_ktri_get0_algs(recipient, nullptr, nullptr, &algorithm) != 1) {
+    return false;
+  }
+  int nid = OBJ_obj2nid(algorithm->algorithm);
+  return nid == NID_rsaEncryption || nid == NID_rsaesOaep;
+}
+
+bool IsRsa(EVP_PKEY* key) { return EVP_PKEY_get_base_id(key) == EVP_PKEY_RSA; }
+
+// GOST key transport and key agreement check the content key they unwrap, and their
+// failures give nothing away: each recipient info is tried with each non-RSA key on
+// its own, so that a wrong key fails here instead of yielding a random content key.
+bool OpenedDirectly(CMS_ContentInfo* message) {
   STACK_OF(CMS_RecipientInfo)* recipients = CMS_get0_RecipientInfos(message);
   for (int i = 0; i < sk_CMS_RecipientInfo_num(recipients); ++i) {
     CMS_RecipientInfo* recipient = sk_CMS_RecipientInfo_value(recipients, i);
+    if (IsRsaTransport(recipient)) continue;
     int type = CMS_RecipientInfo_type(recipient);
     for (const pse::KeyPtr& key : KeptKeys()) {
+      if (IsRsa(key.get())) continue;
       bool opened = (type == CMS_RECIPINFO_TRANS && OpensTransport(message, recipient, key.get())) ||
                     (type == CMS_RECIPINFO_AGREE && OpensAgreement(message, recipient, key.get()));
       ERR_clear_error();
@@ -46,6 +61,28 @@ bool SetContentKey(CMS_ContentInfo* message) {
     }
   }
   return false;
+}
+
+// Whether an RSA key transport failed must not show, neither in the status nor by
+// stopping early: that would be a padding oracle (Bleichenbacher). So every RSA
+// recipient info is tried with every RSA key and the outcome is not looked at: when
+// none opened, OpenSSL deciphers the content with a random key, as CMS_decrypt with a
+// key and no certificate does, and it fails like damaged content. False when there
+// was nothing to try.
+bool TriedRsaTransport(CMS_ContentInfo* message) {
+  bool tried = false;
+  STACK_OF(CMS_RecipientInfo)* recipients = CMS_get0_RecipientInfos(message);
+  for (int i = 0; i < sk_CMS_RecipientInfo_num(recipients); ++i) {
+    CMS_RecipientInfo* recipient = sk_CMS_RecipientInfo_value(recipients, i);
+    if (!IsRsaTransport(recipient)) continue;
+    for (const pse::KeyPtr& key : KeptKeys()) {
+      if (!IsRsa(key.get())) continue;
+      OpensTransport(message, recipient, key.get());
+      tried = true;
+    }
+  }
+  ERR_clear_error();
+  return tried;
 }
 
 }  // namespace
@@ -76,7 +113,8 @@ std::string DecryptMessage(std::string_view bytes) {
   pse::CmsPtr message = DecodeMessage(bytes, CurrentSettings().input_format);
   if (!message) Fail(status::kDecodingFailed);
   if (OBJ_obj2nid(CMS_get0_type(message.get())) != NID_pkcs7_enveloped) Fail(status::kNotEncrypted);
-  if (KeptKeys().empty() || !SetContentKey(message.get())) Fail(status::kNoFittingKey);
+  // One status for every failure from here on, whichever step it was.
+  if (!OpenedDirectly(message.get()) && !TriedRsaTransport(message.get())) Fail(status::kDecryptionFailed);
   pse::BioPtr out(BIO_new(BIO_s_mem()));
   if (!out || CMS_decrypt(message.get(), nullptr, nullptr, nullptr, out.get(), CMS_BINARY) != 1) {
     Fail(status::kDecryptionFailed);

@@ -13,7 +13,9 @@ namespace mespro {
 std::string EncryptData(const CipherContext& context, std::string_view data);
 
 // The message in the input format, decrypted with the kept key that opens one of its
-// recipient infos. Throws kDecodingFailed, kNotEncrypted, kNoFittingKey, kDecryptionFailed.
+// recipient infos. Throws kDecodingFailed, kNotEncrypted, and kDecryptionFailed for
+// every failure to open it. After a failed RSA key transport the content is deciphered
+// with a random key, which now and then yields noise instead of kDecryptionFailed.
 std::string DecryptMessage(std::string_view message);
 
 }  // namespace mespro

@@ -54,9 +54,11 @@ pse::StorePtr BuildStore(X509* certificate, int flags) {
   if (!store) Fail(status::kNoMemory);
   if ((flags & kVerifyChain) != 0) {
     for (const pse::CertificatePtr& ca : Current().cas) X509_STORE_add_cert(store.get(), ca.get());
-    if ((flags & kVerifyCrl) != 0 && !Current().crls.empty()) {
+    if ((flags & kVerifyCrl) != 0) {
+      // Every certificate of the chain, CAs too, needs a CRL of its issuer: one without
+      // gives X509_V_ERR_UNABLE_TO_GET_CRL instead of passing unchecked.
       for (const pse::CrlPtr& crl : Current().crls) X509_STORE_add_crl(store.get(), crl.get());
-      X509_STORE_set_flags(store.get(), X509_V_FLAG_CRL_CHECK);
+      X509_STORE_set_flags(store.get(), X509_V_FLAG_CRL_CHECK | X509_V_FLAG_CRL_CHECK_ALL);
     }
   } else {
     // Without the chain check the certificate is its own anchor, so that only its
@@ -85,10 +87,14 @@ void AddCrlFile(const fs::path& file) {
   AddCrl(DecodeFile<pse::CrlPtr>(file, status::kCrlUnreadable, DecodeCrl, true));
 }
 
+// A file that is no CRL may be a damaged one: skipping it would leave its issuer's
+// revocations unknown, so it is reported and the directory is refused as a whole.
 void AddCrlDirectory(const fs::path& directory) {
+  std::vector<pse::CrlPtr> crls;
   for (const fs::path& file : FilesOf(directory, status::kCrlUnreadable)) {
-    AddCrl(DecodeFile<pse::CrlPtr>(file, status::kCrlUnreadable, DecodeCrl, false));
+    crls.push_back(DecodeFile<pse::CrlPtr>(file, status::kCrlUnreadable, DecodeCrl, true));
   }
+  for (pse::CrlPtr& crl : crls) AddCrl(std::move(crl));
 }
 
 void AddKnownCertificate(pse::CertificatePtr certificate) {
@@ -117,7 +123,20 @@ void ClearCas() { Current().cas.clear(); }
 void ClearCrls() { Current().crls.clear(); }
 void ClearKnownCertificates() { Current().known.clear(); }
 
-const std::vector<pse::CertificatePtr>& KnownCertificates() { return Current().known; }
+pse::CertificateStackPtr SignerCandidates(STACK_OF(X509)* carried) {
+  pse::CertificateStackPtr candidates(sk_X509_new_null());
+  if (!candidates) Fail(status::kNoMemory);
+  auto add = [&](X509* certificate) {
+    if (sk_X509_push(candidates.get(), certificate) <= 0) Fail(status::kNoMemory);
+    X509_up_ref(certificate);
+  };
+  for (const pse::CertificatePtr& known : Current().known) add(known.get());
+  for (const pse::CertificatePtr& ca : Current().cas) add(ca.get());
+  if ((Current().verify_flags & kVerifyChain) != 0) {
+    for (int i = 0; i < sk_X509_num(carried); ++i) add(sk_X509_value(carried, i));
+  }
+  return candidates;
+}
 
 int VerifyFlags() { return Current().verify_flags; }
 

@@ -15,8 +15,9 @@ inline constexpr int kVerifyCrl = 4;
 inline constexpr int kVerifyPurpose = 8;
 inline constexpr int kVerifyAll = 15;
 
-// Single files throw (and tell the certificate error handler); in directories,
-// files that are not what is wanted are skipped.
+// Single files throw (and tell the certificate error handler); in CA and certificate
+// directories, files that are not what is wanted are skipped, while a CRL directory
+// with such a file throws as a single file does and adds nothing.
 void AddCaFile(const std::filesystem::path& file);
 void AddCaDirectory(const std::filesystem::path& directory);
 void AddCrlFile(const std::filesystem::path& file);
@@ -32,7 +33,10 @@ void ClearCas();
 void ClearCrls();
 void ClearKnownCertificates();
 
-const std::vector<pse::CertificatePtr>& KnownCertificates();
+// The certificates a signer's is looked up in, first match winning: the registered
+// ones (known certificates, then CAs), then, only when the chain is checked and has to
+// vouch for them, those the message carries (may be null).
+pse::CertificateStackPtr SignerCandidates(STACK_OF(X509)* carried);
 
 int VerifyFlags();
 void SetVerifyFlags(int flags);

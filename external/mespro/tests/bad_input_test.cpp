@@ -2,6 +2,7 @@
 // status; nothing crashes, hangs or hands out a buffer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "mespro_fixture.h"
@@ -76,6 +77,25 @@ TEST_F(BadInput, EveryReaderGivesAStatus) {
   }
 }
 
+// A context reused after a good message must not go on reporting its verdict when the
+// next check cannot even read its message.
+TEST_F(BadInput, AFailedCheckLeavesNoResultsOfTheCheckBefore) {
+  ASSERT_EQ(AddCertificate(signer_.certificate.c_str()), 0);
+  ASSERT_EQ(SetCertificateVerifyFlags(0), 0);
+  const std::vector<std::pair<std::string, std::string>> unreadable = {
+      {"empty", ""}, {"truncated", good_message_.substr(0, good_message_.size() / 2)}, {"text", "hello, world"}};
+  void* context = GetSignCTX(nullptr);
+  for (const auto& [name, bytes] : unreadable) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(CheckBufferSign(context, good_message_.data(), static_cast<int>(good_message_.size()), nullptr, nullptr, 1), 0);
+    ASSERT_EQ(GetSignatureCount(context), 1);
+    EXPECT_EQ(CheckBufferSign(context, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, 1), 123);
+    EXPECT_EQ(GetSignatureCount(context), 0);
+    EXPECT_EQ(GetSignatureStatus(context, 0), 206);
+  }
+  FreeSignCTX(context);
+}
+
 TEST_F(BadInput, NullsNegativeLengthsAndStaleHandles) {
   void* out = nullptr;
   int length = 0;
@@ -134,17 +154,22 @@ int RecordUnreadable(int status, const char* file) {
   return 1;
 }
 
-TEST_F(BadInput, UnreadableNamedFilesAreToldToTheHandler) {
+// Named files, and files of a CRL directory (CA and certificate directories skip others).
+TEST_F(BadInput, UnreadableFilesAreToldToTheHandler) {
   SetCertificateErrorCallbackFun(RecordUnreadable);
   unreadable_files.clear();
   std::string missing = File("missing.cer");
   testsupport::WriteBytes(File("garbage.cer"), "not a certificate");
+  std::filesystem::create_directory(File("crls"));
+  testsupport::WriteBytes(File("crls/garbage.crl"), "not a CRL");
   void* context = GetSignCTX(nullptr);
   EXPECT_EQ(AddSigner(context, 0, missing.c_str(), nullptr), 104);
   FreeSignCTX(context);
   EXPECT_EQ(AddCA(File("garbage.cer").c_str()), 164);
+  EXPECT_EQ(AddCRLs(File("crls").c_str()), 153);
   EXPECT_EQ(GetCertificateSubject(missing.c_str()), nullptr);  // reading information is no loading
-  EXPECT_EQ(unreadable_files, (std::vector<std::pair<int, std::string>>{{104, missing}, {164, File("garbage.cer")}}));
+  EXPECT_EQ(unreadable_files, (std::vector<std::pair<int, std::string>>{
+                                  {104, missing}, {164, File("garbage.cer")}, {153, File("crls/garbage.crl")}}));
 }
 
 TEST_F(BadInput, NothingWorksOutsideAStart) {

@@ -75,6 +75,7 @@ TEST_P(SignedByOpenSslVerifiedHere, NamesTheSigner) {
   ASSERT_EQ(signed_by_openssl.exit_code, 0) << signed_by_openssl.output;
 
   ASSERT_EQ(AddCA(ca.certificate.c_str()), 0);
+  ASSERT_EQ(AddCRL(testpki::IssueCrl(ca, temp_.path(), {}).c_str()), 0);
   void* context = GetSignCTX(nullptr);
   std::string message = testsupport::ReadBytes(File("message.p7s"));
   EXPECT_EQ(CheckBufferSignEx(context, message.data(), static_cast<int>(message.size()), nullptr, nullptr, 0,

@@ -37,6 +37,7 @@ int Check(void* context, const void* message, int length, void** content, int* c
   int verdict = status::kOk;
   int code = Guarded([&] {
     SignContext& checking = SignContexts().Get(context);
+    checking.results.clear();  // first: a message or argument that cannot be read must not leave the last verdict
     pse::CmsPtr decoded = DecodeMessage(CallerBytes(message, length), CurrentSettings().input_format);
     if (!decoded) Fail(status::kDecodingFailed);
     std::optional<std::string_view> detached;
