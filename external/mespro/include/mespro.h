@@ -275,7 +275,8 @@ MP_EXPORT int EncryptBuffer(void* context, const void* data, int length, void** 
 MP_EXPORT int DecryptBuffer(const void* message, int length, void** data, int* data_length);
 
 /* --- Certificate information (no start needed) --------------------------------------- */
-/* Texts of a certificate file (DER or PEM): names on one line "C=RU, O=..., CN=...", serial in hexadecimal, dates as "Mon D HH:MM:SS YYYY GMT" (read back with "%3s %d %d:%d:%d %d"). NULL with 166 when unreadable. */
+/* Texts of a certificate file (DER or PEM): names on one line "C=RU, O=..., CN=...", serial in hexadecimal, dates as "Mon D HH:MM:SS YYYY GMT" (read back with "%3s %d %d:%d:%d %d"). NULL with 166 when unreadable.
+ * Name values are escaped as RFC 2253 does, so that different names never print alike: ',', '+', '"', '\', '<', '>', ';', a leading '#' or space and a trailing space get a backslash ("O=Bank\, CN=Petrov" is one attribute), control bytes and a zero byte become \XX, a value that is no string prints as '#' and its DER in hexadecimal. The same holds for every issuer and subject text of this library. */
 MP_EXPORT char* GetCertificateIssuer(const char* file);
 MP_EXPORT char* GetCertificateSubject(const char* file);
 MP_EXPORT char* GetCertificateSerial(const char* file);
@@ -302,7 +303,7 @@ MP_EXPORT void MP_FreeCertificateContext(void* context);
 MP_EXPORT int GetX509NameAttributeNumber(const void* name, int length);
 /* OID (dotted text) of attribute index of a DER name. */
 MP_EXPORT char* GetX509NameAttributeOID(const void* name, int length, int index);
-/* Value of attribute index of a DER name. */
+/* Value of attribute index of a DER name; control bytes and a zero byte come as \XX, a backslash doubled. */
 MP_EXPORT char* GetX509NameAttributeValue(const void* name, int length, int index);
 
 /* --- Key carrier -------------------------------------------------------------------- */
