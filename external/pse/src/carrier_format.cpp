@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kKekMagic = "TRKEK001";
 constexpr std::string_view kMasterKeyMagic = "TRMK0001";
-constexpr std::string_view kKeyObjectMagic = "TRKEY001";
+constexpr std::string_view kKeyObjectMagic = "TRKEY002";
 constexpr std::uint8_t kScryptKdf = 1;
 constexpr std::uint8_t kOwnPasswordFlag = 1;
 constexpr std::size_t kDigestSize = 32;
@@ -30,6 +30,11 @@ ScryptCost ReadCost(ByteReader& in) {
   auto salt = in.Bytes(cost.salt.size());
   std::copy(salt.begin(), salt.end(), cost.salt.begin());
   return cost;
+}
+
+std::string ReadDigest(ByteReader& in) {
+  auto digest = in.Bytes(kDigestSize);
+  return std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
 }
 
 }  // namespace
@@ -94,19 +99,19 @@ std::vector<IndexEntry> DecodeIndex(std::string_view plaintext) {
     IndexEntry entry;
     entry.file = in.ShortText();
     entry.algorithm = in.ShortText();
-    auto digest = in.Bytes(kDigestSize);
-    entry.public_key_digest.assign(reinterpret_cast<const char*>(digest.data()), digest.size());
+    entry.public_key_digest = ReadDigest(in);
     entries.push_back(std::move(entry));
   }
   in.ExpectEnd();
   return entries;
 }
 
-std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost) {
+std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost, std::string_view public_key_digest) {
   ByteWriter out;
   out.Text(kKeyObjectMagic);
   out.U8(own_password_cost != nullptr ? kOwnPasswordFlag : 0);
   if (own_password_cost != nullptr) WriteCost(out, *own_password_cost);
+  out.Text(public_key_digest);
   return out.bytes();
 }
 
@@ -118,6 +123,7 @@ KeyObject DecodeKeyObject(std::string_view bytes, const std::string& what) {
   if ((flags & ~kOwnPasswordFlag) != 0) throw CarrierError(CarrierFailure::kDamaged, what + " has unknown flags");
   object.has_own_password = (flags & kOwnPasswordFlag) != 0;
   if (object.has_own_password) object.own_password_cost = ReadCost(in);
+  object.public_key_digest = ReadDigest(in);
   object.header = std::string(in.Consumed(bytes));
   object.sealed_key = std::string(bytes.substr(object.header.size()));
   if (object.sealed_key.size() < kNonceSize + kTagSize) {

@@ -38,15 +38,18 @@ std::string EncodeIndex(const std::vector<IndexEntry>& entries);
 std::vector<IndexEntry> DecodeIndex(std::string_view plaintext);
 inline constexpr std::string_view kIndexMagic = "TRIDX001";
 
-// keys/*: "TRKEY001", flags (bit 0: sealed with an own password too), the scrypt cost
-// of that password when present, then the sealed PKCS#8 key.
+// keys/*: "TRKEY002", flags (bit 0: sealed with an own password too), the scrypt cost
+// of that password when present, the SHA-256 digest of the public key, then the sealed
+// PKCS#8 key. The header is sealed with the key, so the digest names the key the
+// object holds, to be compared with the index under the object's file name.
 struct KeyObject {
   std::string header;                 // every byte before the sealed part
   bool has_own_password = false;
   ScryptCost own_password_cost;       // meaningful with has_own_password
+  std::string public_key_digest;
   std::string sealed_key;
 };
-std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost);
+std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost, std::string_view public_key_digest);
 KeyObject DecodeKeyObject(std::string_view bytes, const std::string& what);
 
 // Associated data of sealed objects other than the master key: a header bound to the carrier.

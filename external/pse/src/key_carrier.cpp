@@ -86,12 +86,24 @@ std::string HexPrefix(std::string_view bytes, std::size_t count) {
   return out.str();
 }
 
-// Key objects inside the carrier are listed relative to it, so a copied carrier
-// still finds them.
+fs::path ResolvedDirectory(const fs::path& directory) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(directory, ec).lexically_normal();
+  fs::path resolved = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute : resolved;
+}
+
+// Key objects inside the carrier are listed relative to it, so a copied carrier still
+// finds them. However a caller writes the path, one file has one name: directories are
+// resolved, but not the file's own name, so a link named like a listed object is not
+// taken for the object it points to.
 std::string IndexName(const fs::path& directory, const fs::path& file) {
-  fs::path relative = file.lexically_relative(directory);
+  std::error_code ec;
+  fs::path absolute = fs::absolute(file, ec);
+  fs::path resolved = ResolvedDirectory(absolute.parent_path()) / absolute.filename();
+  fs::path relative = resolved.lexically_relative(ResolvedDirectory(directory));
   bool inside = !relative.empty() && *relative.begin() != "..";
-  return inside ? relative.generic_string() : file.string();
+  return inside ? relative.generic_string() : resolved.string();
 }
 
 }  // namespace
@@ -217,7 +229,7 @@ fs::path KeyCarrier::StoreKey(EVP_PKEY* key, const SecretBytes* own_password, co
   fs::path target = file.empty() ? directory_ / kKeysDirectory / (HexPrefix(digest, 8) + ".key") : file;
   ScryptCost own_cost = NewScryptCost();
   const ScryptCost* cost = own_password != nullptr ? &own_cost : nullptr;
-  std::string header = EncodeKeyObjectHeader(cost);
+  std::string header = EncodeKeyObjectHeader(cost, digest);
   SecretBytes encoded = EncodePrivateKey(key);
   std::string sealed = Seal(ObjectKey(cost, own_password), encoded, BoundToCarrier(header, identity_));
   std::vector<IndexEntry> entries = DecodeIndex(ReadIndex());
@@ -230,11 +242,16 @@ fs::path KeyCarrier::StoreKey(EVP_PKEY* key, const SecretBytes* own_password, co
 }
 
 KeyPtr KeyCarrier::LoadKey(const fs::path& file, const SecretBytes* own_password) const {
-  return OpenKeyObject(ReadCarrierFile(file), file.string(), own_password);
+  return OpenKeyObject(ReadCarrierFile(file), file, own_password);
 }
 
-KeyPtr KeyCarrier::OpenKeyObject(std::string_view bytes, const std::string& what, const SecretBytes* own_password) const {
+KeyPtr KeyCarrier::OpenKeyObject(std::string_view bytes, const fs::path& file, const SecretBytes* own_password) const {
+  std::string what = file.empty() ? std::string("the key object") : file.string();
   KeyObject object = DecodeKeyObject(bytes, what);
+  // Compared before opening, so that an object with an own password under another's
+  // name is damage rather than a wrong password; a digest altered to pass makes the
+  // object not open.
+  if (!file.empty()) CheckAgainstIndex(file, object.public_key_digest);
   if (object.has_own_password && own_password == nullptr) {
     throw CarrierError(CarrierFailure::kWrongPassword, what + " needs its own password");
   }
@@ -255,6 +272,16 @@ std::vector<fs::path> KeyCarrier::KeyFiles() const {
     files.push_back(file.is_absolute() ? file : directory_ / file);
   }
   return files;
+}
+
+void KeyCarrier::CheckAgainstIndex(const fs::path& file, std::string_view public_key_digest) const {
+  std::string name = IndexName(directory_, file);
+  for (const IndexEntry& entry : DecodeIndex(ReadIndex())) {
+    if (entry.file == name && entry.public_key_digest != public_key_digest) {
+      throw CarrierError(CarrierFailure::kDamaged,
+                         file.string() + " holds another key than the one the carrier's index lists under its name");
+    }
+  }
 }
 
 std::string KeyCarrier::ReadIndex() const {

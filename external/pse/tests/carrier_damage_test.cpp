@@ -82,5 +82,61 @@ TEST(CarrierDamage, TruncatedKeyObjectIsDamage) {
   }
 }
 
+// A key object copied or moved over another's name still opens with the carrier's keys,
+// so only the index can tell that "a.key" now holds b's key.
+struct KeyObjectMove {
+  const char* name;
+  bool swap;          // a.key and b.key trade places; else b.key is copied over a.key
+  bool own_password;  // both keys are sealed with the same own password too
+};
+
+void PrintTo(const KeyObjectMove& move, std::ostream* out) { *out << move.name; }
+
+class MovedKeyObject : public testing::TestWithParam<KeyObjectMove> {};
+
+void ExpectDamaged(const std::function<void()>& load, const std::string& what) {
+  try {
+    load();
+    ADD_FAILURE() << what << " opened";
+  } catch (const CarrierError& error) {
+    EXPECT_EQ(error.failure(), CarrierFailure::kDamaged) << what << ": " << error.what();
+  }
+}
+
+TEST_P(MovedKeyObject, IsDamageUnderTheNameTheIndexGivesIt) {
+  testsupport::TempDir temp;
+  fs::path directory = temp.path() / "pse";
+  SecretBytes own = SecretFromText("own");
+  const SecretBytes* own_password = GetParam().own_password ? &own : nullptr;
+  KeyPtr a(EVP_EC_gen("P-256"));
+  KeyPtr b(EVP_EC_gen("P-256"));
+  fs::path a_file, b_file;
+  {
+    KeyCarrier carrier = KeyCarrier::Create(directory, SecretFromText("pw"));
+    a_file = carrier.StoreKey(a.get(), own_password, directory / "keys" / "a.key");
+    b_file = carrier.StoreKey(b.get(), own_password, directory / "keys" / "b.key");
+  }
+  std::string a_object = testsupport::ReadBytes(a_file.string());
+  std::string b_object = testsupport::ReadBytes(b_file.string());
+  testsupport::WriteBytes(a_file.string(), b_object);
+  if (GetParam().swap) testsupport::WriteBytes(b_file.string(), a_object);
+
+  KeyCarrier carrier = KeyCarrier::Open(directory, SecretFromText("pw"));
+  ExpectDamaged([&] { carrier.LoadKey(a_file, own_password); }, "a.key by its file");
+  ExpectDamaged([&] { carrier.OpenKeyObject(b_object, a_file, own_password); }, "a.key by the bytes read from it");
+  if (GetParam().swap) {
+    ExpectDamaged([&] { carrier.LoadKey(b_file, own_password); }, "b.key by its file");
+  } else {
+    EXPECT_EQ(EVP_PKEY_eq(carrier.LoadKey(b_file, own_password).get(), b.get()), 1);
+  }
+  // An object handed over in memory comes with no name to compare.
+  EXPECT_EQ(EVP_PKEY_eq(carrier.OpenKeyObject(b_object, {}, own_password).get(), b.get()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyObjects, MovedKeyObject,
+                         testing::Values(KeyObjectMove{"Swapped", true, false}, KeyObjectMove{"CopiedOver", false, false},
+                                         KeyObjectMove{"SwappedWithOwnPassword", true, true}),
+                         [](const testing::TestParamInfo<KeyObjectMove>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace pse

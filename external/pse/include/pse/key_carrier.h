@@ -5,7 +5,7 @@
 //   mk.db3     the carrier's identity and its master key, sealed under the key-encryption key
 //   masks.db3  the index of key objects (file, algorithm, public key digest), sealed under the master key
 //   rand.opq   seed bytes for the random generator, replaced each time they are used
-//   keys/      one sealed file per private key
+//   keys/      one sealed file per private key, naming the digest of its public key
 //
 // Every sealed object is AES-256-GCM with the carrier's identity as associated data,
 // so an object moved from another carrier, or altered, does not open. A private key
@@ -74,12 +74,18 @@ class KeyCarrier {
   // is needed besides the carrier's to open the object again. Returns the file written.
   std::filesystem::path StoreKey(EVP_PKEY* key, const SecretBytes* own_password, const std::filesystem::path& file);
 
+  // A key object sealed under another file name opens with the carrier's keys all the
+  // same, so when the index lists `file`, the object must hold the key listed there:
+  // one swapped with or copied over another is kDamaged. A file the index does not list
+  // (a copy kept elsewhere) is not compared.
   // Throws kNotACarrier, kDamaged, kWrongPassword (wrong own password, or an object of
   // another carrier), kKeyFailure.
   KeyPtr LoadKey(const std::filesystem::path& file, const SecretBytes* own_password) const;
 
-  // The same for a key object's bytes; `what` names it in messages.
-  KeyPtr OpenKeyObject(std::string_view object, const std::string& what, const SecretBytes* own_password) const;
+  // The same for a key object's bytes read from `file`; an empty file stands for an
+  // object handed over in memory, which has no name to compare with the index.
+  KeyPtr OpenKeyObject(std::string_view object, const std::filesystem::path& file,
+                       const SecretBytes* own_password) const;
 
   // The key objects of the index, oldest first.
   std::vector<std::filesystem::path> KeyFiles() const;
@@ -92,6 +98,8 @@ class KeyCarrier {
 
   // The key that seals one key object; own_cost and own_password go together.
   SecretBytes ObjectKey(const ScryptCost* own_cost, const SecretBytes* own_password) const;
+  // Throws kDamaged when the index lists the file with another public key digest.
+  void CheckAgainstIndex(const std::filesystem::path& file, std::string_view public_key_digest) const;
   std::string ReadIndex() const;
   void WriteIndex(const std::string& index) const;
 
