@@ -307,13 +307,14 @@ MP_EXPORT char* GetX509NameAttributeOID(const void* name, int length, int index)
 MP_EXPORT char* GetX509NameAttributeValue(const void* name, int length, int index);
 
 /* --- Key carrier -------------------------------------------------------------------- */
+/* Each function that writes a carrier gives its directory and keys/ mode 0700 and its files 0600 (a sticky directory such as /tmp keeps its mode). */
 /* Makes a new carrier in the directory (made when missing); 180 when it holds key objects. NULL password: asked with the PSE prompt, and with flags bit 0 confirmed through the key prompt. reserved: NULL. */
 MP_EXPORT int PSE_Generation(const char* pse_path, const void* reserved, const char* password, int flags);
 /* Replaces the carrier objects of to_path (missing, a directory, or an empty file reserved with mkstemp) with copies of from_path's; the objects stay sealed, no password is needed. reserved: NULL. */
 MP_EXPORT int PSE_Copy(const char* from_path, const void* reserved_from, const char* to_path, const void* reserved_to);
 /* Overwrites every carrier object with zeros and removes it, and the directory when empty. */
 MP_EXPORT int PSE_Erase(const char* pse_path);
-/* Seals the master key under a new password; NULL old: PSE prompt; NULL new: key prompt with ask_again 1. */
+/* Seals the master key under a new password, replacing one file by a rename, so that an interrupted change leaves a carrier the old or the new password opens; NULL old: PSE prompt; NULL new: key prompt with ask_again 1. */
 MP_EXPORT int PSE_ChangePassword(const char* pse_path, const char* old_password, const char* new_password);
 
 /* --- Keys and certificate requests ------------------------------------------------------ */

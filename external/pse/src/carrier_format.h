@@ -13,19 +13,22 @@ namespace pse {
 
 using CarrierIdentity = std::array<unsigned char, 16>;
 
-// kek.opq: "TRKEK001", kdf 1 (scrypt), log2 N, r, p, salt.
+// kek.opq: "TRKEK002", kdf 1 (scrypt), log2 N, r, p. The salt, which a new password
+// changes, is mk.db3's, so that a password change replaces that one file.
 std::string EncodeKekFile(const ScryptCost& cost);
+// The cost without its salt.
 ScryptCost DecodeKekFile(std::string_view bytes);
 
-// mk.db3: "TRMK0001", identity, sealed master key. The sealed part is bound to the
-// magic, the identity and the whole of kek.opq.
+// mk.db3: "TRMK0002", identity, salt of the password derivation, sealed master key. The
+// sealed part is bound to every byte before it and to the whole of kek.opq.
 struct MasterKeyRecord {
   CarrierIdentity identity{};
+  std::array<unsigned char, kSaltSize> salt{};
   std::string sealed_key;
 };
 std::string EncodeMasterKeyFile(const MasterKeyRecord& record);
 MasterKeyRecord DecodeMasterKeyFile(std::string_view bytes);
-std::string MasterKeyAssociatedData(const CarrierIdentity& identity, std::string_view kek_file);
+std::string MasterKeyAssociatedData(const MasterKeyRecord& record, std::string_view kek_file);
 
 // masks.db3: "TRIDX001", sealed index. The index lists key object paths (relative to
 // the carrier directory when inside it), their algorithms and public key digests.

@@ -32,12 +32,26 @@ bool DirectoryHasEntries(const fs::path& directory) {
   return fs::is_directory(directory, ec) && fs::directory_iterator(directory, ec) != fs::directory_iterator();
 }
 
+// Every write restricts the carrier to its owner, also one made or copied with looser
+// modes: its sealed objects are what a password guesser needs.
+void RestrictCarrier(const fs::path& directory) {
+  EnsurePrivateDirectory(directory);
+  EnsurePrivateDirectory(directory / kKeysDirectory);
+  for (const char* name : kCarrierFiles) RestrictToOwner(directory / name);
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory / kKeysDirectory, ec)) {
+    RestrictToOwner(entry.path());
+  }
+  if (ec) throw CarrierError(CarrierFailure::kWriteFailed, "cannot list " + (directory / kKeysDirectory).string());
+}
+
+// The contents of mk.db3 for a password, with a fresh salt; kek.opq stays as it is.
 std::string SealMasterKey(const SecretBytes& master_key, const CarrierIdentity& identity, const SecretBytes& password,
-                          std::string& kek_file) {
-  ScryptCost cost = NewScryptCost();
-  kek_file = EncodeKekFile(cost);
-  SecretBytes kek = DeriveFromPassword(password, cost);
-  MasterKeyRecord record{identity, Seal(kek, master_key, MasterKeyAssociatedData(identity, kek_file))};
+                          std::string_view kek_file) {
+  ScryptCost cost = DecodeKekFile(kek_file);
+  MasterKeyRecord record{identity, NewScryptCost().salt, {}};
+  cost.salt = record.salt;
+  record.sealed_key = Seal(DeriveFromPassword(password, cost), master_key, MasterKeyAssociatedData(record, kek_file));
   return EncodeMasterKeyFile(record);
 }
 
@@ -120,13 +134,12 @@ KeyCarrier KeyCarrier::Create(const fs::path& directory, const SecretBytes& pass
   if (HoldsKeyObjects(directory)) {
     throw CarrierError(CarrierFailure::kAlreadyHoldsKeys, directory.string() + " already holds key objects");
   }
-  EnsurePrivateDirectory(directory);
-  EnsurePrivateDirectory(directory / kKeysDirectory);
+  RestrictCarrier(directory);
   CarrierIdentity identity;
   SecretBytes identity_bytes = RandomSecret(identity.size());
   std::copy(identity_bytes.begin(), identity_bytes.end(), identity.begin());
   SecretBytes master_key = RandomSecret(kSymmetricKeySize);
-  std::string kek_file;
+  std::string kek_file = EncodeKekFile(ScryptCost{});
   std::string master_key_file = SealMasterKey(master_key, identity, password, kek_file);
   SecretBytes seed = RandomSecret(kSeedSize);
   ReplaceFilePrivately(directory / kRandomSeedFile, std::string_view(reinterpret_cast<const char*>(seed.data()), seed.size()));
@@ -153,7 +166,7 @@ void CopyCarrier(const fs::path& from, const fs::path& to) {
   // A temporary name reserved with mkstemp is an empty file: the carrier takes its place.
   if (fs::is_regular_file(to, ec) && fs::file_size(to, ec) == 0) fs::remove(to, ec);
   EraseCarrier(to);
-  EnsurePrivateDirectory(to / kKeysDirectory);
+  RestrictCarrier(to);
   for (const auto& [name, bytes] : objects) ReplaceFilePrivately(to / name, bytes);
 }
 
@@ -177,6 +190,7 @@ SecretBytes ExchangeRandomSeed(const fs::path& directory) {
   OPENSSL_cleanse(seed.data(), seed.size());
   SecretBytes fresh = RandomSecret(kSeedSize);
   try {
+    RestrictCarrier(directory);
     ReplaceFilePrivately(directory / kRandomSeedFile,
                          std::string_view(reinterpret_cast<const char*>(fresh.data()), fresh.size()));
   } catch (const CarrierError&) {
@@ -198,21 +212,21 @@ KeyCarrier KeyCarrier::Open(const fs::path& directory, const SecretBytes& passwo
   std::string kek_file = ReadCarrierFile(directory / kKekFile);
   ScryptCost cost = DecodeKekFile(kek_file);
   MasterKeyRecord record = DecodeMasterKeyFile(ReadCarrierFile(directory / kMasterKeyFile));
+  cost.salt = record.salt;
   SecretBytes kek = DeriveFromPassword(password, cost);
   SecretBytes master_key;
-  if (!pse::Open(kek, record.sealed_key, MasterKeyAssociatedData(record.identity, kek_file), master_key)) {
+  if (!pse::Open(kek, record.sealed_key, MasterKeyAssociatedData(record, kek_file), master_key)) {
     throw CarrierError(CarrierFailure::kWrongPassword, "the password does not open the key carrier " + directory.string());
   }
   return KeyCarrier(directory, record.identity, std::move(master_key));
 }
 
 void KeyCarrier::ChangePassword(const SecretBytes& new_password) {
-  std::string kek_file;
-  std::string master_key_file = SealMasterKey(master_key_, identity_, new_password, kek_file);
-  // mk.db3 first: should the second write fail, the old kek.opq no longer matches and
-  // the caller restores the carrier from its backup.
+  std::string master_key_file =
+      SealMasterKey(master_key_, identity_, new_password, ReadCarrierFile(directory_ / kKekFile));
+  RestrictCarrier(directory_);
+  // One rename: a crash leaves the old mk.db3, which the old password opens, or the new one.
   ReplaceFilePrivately(directory_ / kMasterKeyFile, master_key_file);
-  ReplaceFilePrivately(directory_ / kKekFile, kek_file);
 }
 
 SecretBytes KeyCarrier::ObjectKey(const ScryptCost* own_cost, const SecretBytes* own_password) const {
@@ -236,6 +250,7 @@ fs::path KeyCarrier::StoreKey(EVP_PKEY* key, const SecretBytes* own_password, co
   std::string name = IndexName(directory_, target);
   std::erase_if(entries, [&](const IndexEntry& entry) { return entry.file == name; });
   entries.push_back({name, OBJ_nid2ln(EVP_PKEY_get_base_id(key)), digest});
+  RestrictCarrier(directory_);
   ReplaceFilePrivately(target, header + sealed);
   WriteIndex(EncodeIndex(entries));
   return target;

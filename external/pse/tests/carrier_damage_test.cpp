@@ -25,6 +25,13 @@ std::string FlipLastByte(std::string bytes) {
   return bytes;
 }
 
+std::function<std::string(std::string)> FlipByteAt(std::size_t offset) {
+  return [offset](std::string bytes) {
+    bytes.at(offset) = static_cast<char>(bytes.at(offset) ^ 1);
+    return bytes;
+  };
+}
+
 class CarrierDamage : public testing::TestWithParam<Damage> {};
 
 TEST_P(CarrierDamage, IsReportedAsItsKind) {
@@ -53,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"KekMissing", "kek.opq", [](std::string) { return std::string("<remove>"); }, CarrierFailure::kNotACarrier},
         Damage{"KekTruncated", "kek.opq", [](std::string b) { return b.substr(0, 10); }, CarrierFailure::kDamaged},
         Damage{"KekCostHuge", "kek.opq", [](std::string b) { b[9] = 60; return b; }, CarrierFailure::kDamaged},
-        Damage{"KekSaltChanged", "kek.opq", FlipLastByte, CarrierFailure::kWrongPassword},
+        Damage{"KekCostChanged", "kek.opq", FlipByteAt(13), CarrierFailure::kWrongPassword},  // r
         Damage{"MasterKeyTruncated", "mk.db3", [](std::string b) { return b.substr(0, 30); }, CarrierFailure::kDamaged},
         Damage{"MasterKeyAltered", "mk.db3", FlipLastByte, CarrierFailure::kWrongPassword},
+        Damage{"MasterKeySaltChanged", "mk.db3", FlipByteAt(24), CarrierFailure::kWrongPassword},
         Damage{"MasterKeyEmpty", "mk.db3", [](std::string) { return std::string(); }, CarrierFailure::kDamaged},
         Damage{"IndexAltered", "masks.db3", FlipLastByte, CarrierFailure::kDamaged},
         Damage{"IndexMissing", "masks.db3", [](std::string) { return std::string("<remove>"); }, CarrierFailure::kNotACarrier},
