@@ -287,7 +287,8 @@ MP_EXPORT int EncryptBuffer(void* context, const void* data, int length, void** 
 MP_EXPORT int DecryptBuffer(const void* message, int length, void** data, int* data_length);
 
 /* --- Certificate information (no start needed) --------------------------------------- */
-/* Texts of a certificate file (DER or PEM): names on one line "C=RU, O=..., CN=...", serial in hexadecimal, dates as "Mon D HH:MM:SS YYYY GMT" (read back with "%3s %d %d:%d:%d %d"). NULL with 166 when unreadable. */
+/* Texts of a certificate file (DER or PEM): names on one line "C=RU, O=..., CN=...", serial in hexadecimal, dates as "Mon D HH:MM:SS YYYY GMT" (read back with "%3s %d %d:%d:%d %d"). NULL with 166 when unreadable.
+ * Name values are escaped as RFC 2253 does, so that different names never print alike: ',', '+', '"', '\', '<', '>', ';', a leading '#' or space and a trailing space get a backslash ("O=Bank\, CN=Petrov" is one attribute), control bytes and a zero byte become \XX, a value that is no string prints as '#' and its DER in hexadecimal. The same holds for every issuer and subject text of this library. */
 MP_EXPORT char* GetCertificateIssuer(const char* file);
 MP_EXPORT char* GetCertificateSubject(const char* file);
 MP_EXPORT char* GetCertificateSerial(const char* file);
@@ -314,17 +315,18 @@ MP_EXPORT void MP_FreeCertificateContext(void* context);
 MP_EXPORT int GetX509NameAttributeNumber(const void* name, int length);
 /* OID (dotted text) of attribute index of a DER name. */
 MP_EXPORT char* GetX509NameAttributeOID(const void* name, int length, int index);
-/* Value of attribute index of a DER name. */
+/* Value of attribute index of a DER name; control bytes and a zero byte come as \XX, a backslash doubled. */
 MP_EXPORT char* GetX509NameAttributeValue(const void* name, int length, int index);
 
 /* --- Key carrier -------------------------------------------------------------------- */
+/* Each function that writes a carrier gives its directory and keys/ mode 0700 and its files 0600 (a sticky directory such as /tmp keeps its mode). */
 /* Makes a new carrier in the directory (made when missing); 180 when it holds key objects. NULL password: asked with the PSE prompt, and with flags bit 0 confirmed through the key prompt. reserved: NULL. */
 MP_EXPORT int PSE_Generation(const char* pse_path, const void* reserved, const char* password, int flags);
 /* Replaces the carrier objects of to_path (missing, a directory, or an empty file reserved with mkstemp) with copies of from_path's; the objects stay sealed, no password is needed. reserved: NULL. */
 MP_EXPORT int PSE_Copy(const char* from_path, const void* reserved_from, const char* to_path, const void* reserved_to);
 /* Overwrites every carrier object with zeros and removes it, and the directory when empty. */
 MP_EXPORT int PSE_Erase(const char* pse_path);
-/* Seals the master key under a new password; NULL old: PSE prompt; NULL new: key prompt with ask_again 1. */
+/* Seals the master key under a new password, replacing one file by a rename, so that an interrupted change leaves a carrier the old or the new password opens; NULL old: PSE prompt; NULL new: key prompt with ask_again 1. */
 MP_EXPORT int PSE_ChangePassword(const char* pse_path, const char* old_password, const char* new_password);
 
 /* --- Keys and certificate requests ------------------------------------------------------ */

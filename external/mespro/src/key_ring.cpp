@@ -38,7 +38,7 @@ fs::path CarrierIdentityPath(const char* path) {
 pse::KeyPtr TryLoad(const pse::KeyCarrier& carrier, std::string_view object, const std::string& name,
                     const pse::SecretBytes* password) {
   try {
-    return carrier.OpenKeyObject(object, name, password);
+    return carrier.OpenKeyObject(object, pse::CallerPath(name), password);
   } catch (const pse::CarrierError& error) {
     if (error.failure() == pse::CarrierFailure::kWrongPassword && password != nullptr) return nullptr;
     Fail(status::kKeyObjectUnreadable);

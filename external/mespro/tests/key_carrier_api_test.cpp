@@ -167,6 +167,27 @@ TEST_F(KeyCarrierApi, KeyMatchTellsAMismatchFromAFailure) {
             1);
 }
 
+TEST_F(KeyCarrierApi, KeyFileHoldingAnotherKeyIsRefused) {
+  std::string carrier = File("pse");
+  ASSERT_EQ(PSE_Generation(carrier.c_str(), nullptr, kCarrierPassword, 0), 0);
+  ASSERT_EQ(SetNewKeysAlgorithm("ECDSA-P256"), 0);
+  ASSERT_EQ(ResetDistinguishedName(), 0);
+  ASSERT_EQ(SetCommonName("Petrov"), 0);
+  ASSERT_EQ(NewKeysGenerationEx(carrier.c_str(), nullptr, "a.key", nullptr, nullptr), 0);
+  ASSERT_EQ(NewKeysGenerationEx(carrier.c_str(), nullptr, "b.key", nullptr, nullptr), 0);
+  std::string a = testsupport::ReadBytes(File("pse/keys/a.key"));
+  testsupport::WriteBytes(File("pse/keys/a.key"), testsupport::ReadBytes(File("pse/keys/b.key")));
+  testsupport::WriteBytes(File("pse/keys/b.key"), a);
+
+  ASSERT_EQ(PKCS7Final(), 0);
+  ASSERT_EQ(PKCS7Init(nullptr, 0), 0);
+  EXPECT_EQ(MakePSECertificateRequestEx(File("a.req").c_str(), carrier.c_str(), "a.key", nullptr, nullptr, 0, nullptr,
+                                        nullptr),
+            107);
+  EXPECT_FALSE(fs::exists(File("a.req")));
+  EXPECT_EQ(AddPSEPrivateKeyEx(carrier.c_str(), nullptr, (carrier + "\\keys\\b.key").c_str(), nullptr), 107);
+}
+
 TEST_F(KeyCarrierApi, KeyWithItsOwnPasswordAsksThroughTheKeyPrompt) {
   std::string carrier = File("pse");
   ASSERT_EQ(PSE_Generation(carrier.c_str(), nullptr, kCarrierPassword, 0), 0);

@@ -55,6 +55,13 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
                      "cannot write " + file.string() + ": " + std::generic_category().message(error));
 }
 
+// A rename or a new entry lasts through a crash only once its directory is synced.
+void SyncDirectory(const fs::path& directory) {
+  fs::path target = directory.empty() ? fs::path(".") : directory;
+  Descriptor fd(open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0 || fsync(fd.get()) != 0) WriteFailed(target, errno);
+}
+
 }  // namespace
 
 std::string ReadCarrierFile(const fs::path& file) {
@@ -84,14 +91,28 @@ void ReplaceFilePrivately(const fs::path& file, std::string_view bytes) {
     unlink(temporary.c_str());
     WriteFailed(file, error);
   }
+  SyncDirectory(file.parent_path());
 }
 
 void EnsurePrivateDirectory(const fs::path& directory) {
   std::error_code ec;
-  if (fs::is_directory(directory, ec)) return;
-  fs::create_directories(directory, ec);
-  if (ec) WriteFailed(directory, ec.value());
+  fs::file_status status = fs::status(directory, ec);
+  if (!fs::is_directory(status)) {
+    fs::create_directories(directory, ec);
+    if (ec) WriteFailed(directory, ec.value());
+    SyncDirectory(directory.parent_path());
+  } else if ((status.permissions() & fs::perms::sticky_bit) != fs::perms::none) {
+    return;
+  }
   fs::permissions(directory, fs::perms::owner_all, fs::perm_options::replace, ec);
+  if (ec) WriteFailed(directory, ec.value());
+}
+
+void RestrictToOwner(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::is_regular_file(fs::symlink_status(file, ec))) return;
+  // Not following links, should one take the file's place meanwhile.
+  if (fchmodat(AT_FDCWD, file.c_str(), S_IRUSR | S_IWUSR, AT_SYMLINK_NOFOLLOW) != 0) WriteFailed(file, errno);
 }
 
 void ShredFile(const fs::path& file) {

@@ -8,28 +8,53 @@
 namespace pse {
 namespace {
 
-constexpr std::string_view kKekMagic = "TRKEK001";
-constexpr std::string_view kMasterKeyMagic = "TRMK0001";
-constexpr std::string_view kKeyObjectMagic = "TRKEY001";
+constexpr std::string_view kKekMagic = "TRKEK002";
+constexpr std::string_view kMasterKeyMagic = "TRMK0002";
+constexpr std::string_view kKeyObjectMagic = "TRKEY002";
 constexpr std::uint8_t kScryptKdf = 1;
 constexpr std::uint8_t kOwnPasswordFlag = 1;
 constexpr std::size_t kDigestSize = 32;
 
-void WriteCost(ByteWriter& out, const ScryptCost& cost) {
+void WriteParameters(ByteWriter& out, const ScryptCost& cost) {
   out.U8(cost.log2_n);
   out.U32(cost.r);
   out.U32(cost.p);
+}
+
+void WriteCost(ByteWriter& out, const ScryptCost& cost) {
+  WriteParameters(out, cost);
   out.Bytes(cost.salt);
 }
 
-ScryptCost ReadCost(ByteReader& in) {
+ScryptCost ReadParameters(ByteReader& in) {
   ScryptCost cost;
   cost.log2_n = in.U8();
   cost.r = in.U32();
   cost.p = in.U32();
-  auto salt = in.Bytes(cost.salt.size());
-  std::copy(salt.begin(), salt.end(), cost.salt.begin());
   return cost;
+}
+
+template <std::size_t N>
+void ReadArray(ByteReader& in, std::array<unsigned char, N>& array) {
+  auto bytes = in.Bytes(N);
+  std::copy(bytes.begin(), bytes.end(), array.begin());
+}
+
+ScryptCost ReadCost(ByteReader& in) {
+  ScryptCost cost = ReadParameters(in);
+  ReadArray(in, cost.salt);
+  return cost;
+}
+
+void WriteMasterKeyHeader(ByteWriter& out, const MasterKeyRecord& record) {
+  out.Text(kMasterKeyMagic);
+  out.Bytes(record.identity);
+  out.Bytes(record.salt);
+}
+
+std::string ReadDigest(ByteReader& in) {
+  auto digest = in.Bytes(kDigestSize);
+  return std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
 }
 
 }  // namespace
@@ -38,7 +63,7 @@ std::string EncodeKekFile(const ScryptCost& cost) {
   ByteWriter out;
   out.Text(kKekMagic);
   out.U8(kScryptKdf);
-  WriteCost(out, cost);
+  WriteParameters(out, cost);
   return out.bytes();
 }
 
@@ -46,15 +71,14 @@ ScryptCost DecodeKekFile(std::string_view bytes) {
   ByteReader in(bytes, "kek.opq");
   in.Expect(kKekMagic);
   if (in.U8() != kScryptKdf) throw CarrierError(CarrierFailure::kDamaged, "kek.opq names an unknown derivation");
-  ScryptCost cost = ReadCost(in);
+  ScryptCost cost = ReadParameters(in);
   in.ExpectEnd();
   return cost;
 }
 
 std::string EncodeMasterKeyFile(const MasterKeyRecord& record) {
   ByteWriter out;
-  out.Text(kMasterKeyMagic);
-  out.Bytes(record.identity);
+  WriteMasterKeyHeader(out, record);
   out.Text(record.sealed_key);
   return out.bytes();
 }
@@ -63,16 +87,19 @@ MasterKeyRecord DecodeMasterKeyFile(std::string_view bytes) {
   ByteReader in(bytes, "mk.db3");
   in.Expect(kMasterKeyMagic);
   MasterKeyRecord record;
-  auto identity = in.Bytes(record.identity.size());
-  std::copy(identity.begin(), identity.end(), record.identity.begin());
+  ReadArray(in, record.identity);
+  ReadArray(in, record.salt);
   auto sealed = in.Bytes(kNonceSize + kSymmetricKeySize + kTagSize);
   record.sealed_key.assign(reinterpret_cast<const char*>(sealed.data()), sealed.size());
   in.ExpectEnd();
   return record;
 }
 
-std::string MasterKeyAssociatedData(const CarrierIdentity& identity, std::string_view kek_file) {
-  return BoundToCarrier(kMasterKeyMagic, identity) + std::string(kek_file);
+std::string MasterKeyAssociatedData(const MasterKeyRecord& record, std::string_view kek_file) {
+  ByteWriter out;
+  WriteMasterKeyHeader(out, record);
+  out.Text(kek_file);
+  return out.bytes();
 }
 
 std::string EncodeIndex(const std::vector<IndexEntry>& entries) {
@@ -94,19 +121,19 @@ std::vector<IndexEntry> DecodeIndex(std::string_view plaintext) {
     IndexEntry entry;
     entry.file = in.ShortText();
     entry.algorithm = in.ShortText();
-    auto digest = in.Bytes(kDigestSize);
-    entry.public_key_digest.assign(reinterpret_cast<const char*>(digest.data()), digest.size());
+    entry.public_key_digest = ReadDigest(in);
     entries.push_back(std::move(entry));
   }
   in.ExpectEnd();
   return entries;
 }
 
-std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost) {
+std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost, std::string_view public_key_digest) {
   ByteWriter out;
   out.Text(kKeyObjectMagic);
   out.U8(own_password_cost != nullptr ? kOwnPasswordFlag : 0);
   if (own_password_cost != nullptr) WriteCost(out, *own_password_cost);
+  out.Text(public_key_digest);
   return out.bytes();
 }
 
@@ -118,6 +145,7 @@ KeyObject DecodeKeyObject(std::string_view bytes, const std::string& what) {
   if ((flags & ~kOwnPasswordFlag) != 0) throw CarrierError(CarrierFailure::kDamaged, what + " has unknown flags");
   object.has_own_password = (flags & kOwnPasswordFlag) != 0;
   if (object.has_own_password) object.own_password_cost = ReadCost(in);
+  object.public_key_digest = ReadDigest(in);
   object.header = std::string(in.Consumed(bytes));
   object.sealed_key = std::string(bytes.substr(object.header.size()));
   if (object.sealed_key.size() < kNonceSize + kTagSize) {

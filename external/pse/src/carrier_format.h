@@ -13,19 +13,22 @@ namespace pse {
 
 using CarrierIdentity = std::array<unsigned char, 16>;
 
-// kek.opq: "TRKEK001", kdf 1 (scrypt), log2 N, r, p, salt.
+// kek.opq: "TRKEK002", kdf 1 (scrypt), log2 N, r, p. The salt, which a new password
+// changes, is mk.db3's, so that a password change replaces that one file.
 std::string EncodeKekFile(const ScryptCost& cost);
+// The cost without its salt.
 ScryptCost DecodeKekFile(std::string_view bytes);
 
-// mk.db3: "TRMK0001", identity, sealed master key. The sealed part is bound to the
-// magic, the identity and the whole of kek.opq.
+// mk.db3: "TRMK0002", identity, salt of the password derivation, sealed master key. The
+// sealed part is bound to every byte before it and to the whole of kek.opq.
 struct MasterKeyRecord {
   CarrierIdentity identity{};
+  std::array<unsigned char, kSaltSize> salt{};
   std::string sealed_key;
 };
 std::string EncodeMasterKeyFile(const MasterKeyRecord& record);
 MasterKeyRecord DecodeMasterKeyFile(std::string_view bytes);
-std::string MasterKeyAssociatedData(const CarrierIdentity& identity, std::string_view kek_file);
+std::string MasterKeyAssociatedData(const MasterKeyRecord& record, std::string_view kek_file);
 
 // masks.db3: "TRIDX001", sealed index. The index lists key object paths (relative to
 // the carrier directory when inside it), their algorithms and public key digests.
@@ -38,15 +41,18 @@ std::string EncodeIndex(const std::vector<IndexEntry>& entries);
 std::vector<IndexEntry> DecodeIndex(std::string_view plaintext);
 inline constexpr std::string_view kIndexMagic = "TRIDX001";
 
-// keys/*: "TRKEY001", flags (bit 0: sealed with an own password too), the scrypt cost
-// of that password when present, then the sealed PKCS#8 key.
+// keys/*: "TRKEY002", flags (bit 0: sealed with an own password too), the scrypt cost
+// of that password when present, the SHA-256 digest of the public key, then the sealed
+// PKCS#8 key. The header is sealed with the key, so the digest names the key the
+// object holds, to be compared with the index under the object's file name.
 struct KeyObject {
   std::string header;                 // every byte before the sealed part
   bool has_own_password = false;
   ScryptCost own_password_cost;       // meaningful with has_own_password
+  std::string public_key_digest;
   std::string sealed_key;
 };
-std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost);
+std::string EncodeKeyObjectHeader(const ScryptCost* own_password_cost, std::string_view public_key_digest);
 KeyObject DecodeKeyObject(std::string_view bytes, const std::string& what);
 
 // Associated data of sealed objects other than the master key: a header bound to the carrier.

@@ -26,15 +26,25 @@ BioPtr NewMemory() {
   throw TextError(std::string("cannot print ") + what);
 }
 
+// Values are written so that no two print alike and none cuts a text short: control
+// bytes (a zero byte too) become \XX, a backslash becomes two, and values that are no
+// strings print as '#' and the hexadecimal of their DER. Bytes above 0x7F stay UTF-8
+// for FromUtf8.
+constexpr unsigned long kValueEscapes =
+    ASN1_STRFLGS_ESC_CTRL | ASN1_STRFLGS_UTF8_CONVERT | ASN1_STRFLGS_DUMP_UNKNOWN | ASN1_STRFLGS_DUMP_DER;
+
+// Inside a name, RFC 2253's escapes too: ',', '+', '"', '<', '>', ';', a leading '#' or
+// space and a trailing space get a backslash, so that a value never reads as a separator.
+constexpr unsigned long kNameValueEscapes = kValueEscapes | ASN1_STRFLGS_ESC_2253;
+
 }  // namespace
 
 std::string NameText(const X509_NAME* name, TextEncoding encoding, TextStyle style) {
   BioPtr out = NewMemory();
-  // UTF-8 for every string type and no escaping in the display form: it is for people
-  // and for byte-for-byte comparison.
-  unsigned long flags = style == TextStyle::kDisplay
-                            ? XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_FN_SN | ASN1_STRFLGS_UTF8_CONVERT
-                            : XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB;
+  // Both forms escape alike (names are compared byte for byte to tell certificates
+  // apart); the display form keeps the stored order and separates with ", " and " + ".
+  unsigned long flags = style == TextStyle::kDisplay ? XN_FLAG_SEP_CPLUS_SPC | XN_FLAG_FN_SN | kNameValueEscapes
+                                                     : XN_FLAG_RFC2253 & ~ASN1_STRFLGS_ESC_MSB;
   if (X509_NAME_print_ex(out.get(), name, 0, flags) < 0) Unprintable("a name");
   return FromUtf8(Printed(out.get()), encoding);
 }
@@ -72,11 +82,11 @@ std::string PublicKeyAlgorithmText(X509* certificate) {
 }
 
 std::string EntryValueText(const X509_NAME_ENTRY* entry, TextEncoding encoding) {
-  unsigned char* utf8 = nullptr;
-  int size = ASN1_STRING_to_UTF8(&utf8, X509_NAME_ENTRY_get_data(entry));
-  OpenSslBytesPtr owned(utf8);
-  if (size < 0) Unprintable("a name attribute");
-  return FromUtf8(std::string_view(reinterpret_cast<char*>(utf8), static_cast<std::size_t>(size)), encoding);
+  BioPtr out = NewMemory();
+  if (ASN1_STRING_print_ex(out.get(), X509_NAME_ENTRY_get_data(entry), kValueEscapes) < 0) {
+    Unprintable("a name attribute");
+  }
+  return FromUtf8(Printed(out.get()), encoding);
 }
 
 std::string AttributeText(const X509_NAME* name, int nid, TextEncoding encoding) {

@@ -32,12 +32,26 @@ bool DirectoryHasEntries(const fs::path& directory) {
   return fs::is_directory(directory, ec) && fs::directory_iterator(directory, ec) != fs::directory_iterator();
 }
 
+// Every write restricts the carrier to its owner, also one made or copied with looser
+// modes: its sealed objects are what a password guesser needs.
+void RestrictCarrier(const fs::path& directory) {
+  EnsurePrivateDirectory(directory);
+  EnsurePrivateDirectory(directory / kKeysDirectory);
+  for (const char* name : kCarrierFiles) RestrictToOwner(directory / name);
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory / kKeysDirectory, ec)) {
+    RestrictToOwner(entry.path());
+  }
+  if (ec) throw CarrierError(CarrierFailure::kWriteFailed, "cannot list " + (directory / kKeysDirectory).string());
+}
+
+// The contents of mk.db3 for a password, with a fresh salt; kek.opq stays as it is.
 std::string SealMasterKey(const SecretBytes& master_key, const CarrierIdentity& identity, const SecretBytes& password,
-                          std::string& kek_file) {
-  ScryptCost cost = NewScryptCost();
-  kek_file = EncodeKekFile(cost);
-  SecretBytes kek = DeriveFromPassword(password, cost);
-  MasterKeyRecord record{identity, Seal(kek, master_key, MasterKeyAssociatedData(identity, kek_file))};
+                          std::string_view kek_file) {
+  ScryptCost cost = DecodeKekFile(kek_file);
+  MasterKeyRecord record{identity, NewScryptCost().salt, {}};
+  cost.salt = record.salt;
+  record.sealed_key = Seal(DeriveFromPassword(password, cost), master_key, MasterKeyAssociatedData(record, kek_file));
   return EncodeMasterKeyFile(record);
 }
 
@@ -86,12 +100,24 @@ std::string HexPrefix(std::string_view bytes, std::size_t count) {
   return out.str();
 }
 
-// Key objects inside the carrier are listed relative to it, so a copied carrier
-// still finds them.
+fs::path ResolvedDirectory(const fs::path& directory) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(directory, ec).lexically_normal();
+  fs::path resolved = fs::weakly_canonical(absolute, ec);
+  return ec ? absolute : resolved;
+}
+
+// Key objects inside the carrier are listed relative to it, so a copied carrier still
+// finds them. However a caller writes the path, one file has one name: directories are
+// resolved, but not the file's own name, so a link named like a listed object is not
+// taken for the object it points to.
 std::string IndexName(const fs::path& directory, const fs::path& file) {
-  fs::path relative = file.lexically_relative(directory);
+  std::error_code ec;
+  fs::path absolute = fs::absolute(file, ec);
+  fs::path resolved = ResolvedDirectory(absolute.parent_path()) / absolute.filename();
+  fs::path relative = resolved.lexically_relative(ResolvedDirectory(directory));
   bool inside = !relative.empty() && *relative.begin() != "..";
-  return inside ? relative.generic_string() : file.string();
+  return inside ? relative.generic_string() : resolved.string();
 }
 
 }  // namespace
@@ -108,13 +134,12 @@ KeyCarrier KeyCarrier::Create(const fs::path& directory, const SecretBytes& pass
   if (HoldsKeyObjects(directory)) {
     throw CarrierError(CarrierFailure::kAlreadyHoldsKeys, directory.string() + " already holds key objects");
   }
-  EnsurePrivateDirectory(directory);
-  EnsurePrivateDirectory(directory / kKeysDirectory);
+  RestrictCarrier(directory);
   CarrierIdentity identity;
   SecretBytes identity_bytes = RandomSecret(identity.size());
   std::copy(identity_bytes.begin(), identity_bytes.end(), identity.begin());
   SecretBytes master_key = RandomSecret(kSymmetricKeySize);
-  std::string kek_file;
+  std::string kek_file = EncodeKekFile(ScryptCost{});
   std::string master_key_file = SealMasterKey(master_key, identity, password, kek_file);
   SecretBytes seed = RandomSecret(kSeedSize);
   ReplaceFilePrivately(directory / kRandomSeedFile, std::string_view(reinterpret_cast<const char*>(seed.data()), seed.size()));
@@ -141,7 +166,7 @@ void CopyCarrier(const fs::path& from, const fs::path& to) {
   // A temporary name reserved with mkstemp is an empty file: the carrier takes its place.
   if (fs::is_regular_file(to, ec) && fs::file_size(to, ec) == 0) fs::remove(to, ec);
   EraseCarrier(to);
-  EnsurePrivateDirectory(to / kKeysDirectory);
+  RestrictCarrier(to);
   for (const auto& [name, bytes] : objects) ReplaceFilePrivately(to / name, bytes);
 }
 
@@ -165,6 +190,7 @@ SecretBytes ExchangeRandomSeed(const fs::path& directory) {
   OPENSSL_cleanse(seed.data(), seed.size());
   SecretBytes fresh = RandomSecret(kSeedSize);
   try {
+    RestrictCarrier(directory);
     ReplaceFilePrivately(directory / kRandomSeedFile,
                          std::string_view(reinterpret_cast<const char*>(fresh.data()), fresh.size()));
   } catch (const CarrierError&) {
@@ -186,21 +212,21 @@ KeyCarrier KeyCarrier::Open(const fs::path& directory, const SecretBytes& passwo
   std::string kek_file = ReadCarrierFile(directory / kKekFile);
   ScryptCost cost = DecodeKekFile(kek_file);
   MasterKeyRecord record = DecodeMasterKeyFile(ReadCarrierFile(directory / kMasterKeyFile));
+  cost.salt = record.salt;
   SecretBytes kek = DeriveFromPassword(password, cost);
   SecretBytes master_key;
-  if (!pse::Open(kek, record.sealed_key, MasterKeyAssociatedData(record.identity, kek_file), master_key)) {
+  if (!pse::Open(kek, record.sealed_key, MasterKeyAssociatedData(record, kek_file), master_key)) {
     throw CarrierError(CarrierFailure::kWrongPassword, "the password does not open the key carrier " + directory.string());
   }
   return KeyCarrier(directory, record.identity, std::move(master_key));
 }
 
 void KeyCarrier::ChangePassword(const SecretBytes& new_password) {
-  std::string kek_file;
-  std::string master_key_file = SealMasterKey(master_key_, identity_, new_password, kek_file);
-  // mk.db3 first: should the second write fail, the old kek.opq no longer matches and
-  // the caller restores the carrier from its backup.
+  std::string master_key_file =
+      SealMasterKey(master_key_, identity_, new_password, ReadCarrierFile(directory_ / kKekFile));
+  RestrictCarrier(directory_);
+  // One rename: a crash leaves the old mk.db3, which the old password opens, or the new one.
   ReplaceFilePrivately(directory_ / kMasterKeyFile, master_key_file);
-  ReplaceFilePrivately(directory_ / kKekFile, kek_file);
 }
 
 SecretBytes KeyCarrier::ObjectKey(const ScryptCost* own_cost, const SecretBytes* own_password) const {
@@ -217,24 +243,30 @@ fs::path KeyCarrier::StoreKey(EVP_PKEY* key, const SecretBytes* own_password, co
   fs::path target = file.empty() ? directory_ / kKeysDirectory / (HexPrefix(digest, 8) + ".key") : file;
   ScryptCost own_cost = NewScryptCost();
   const ScryptCost* cost = own_password != nullptr ? &own_cost : nullptr;
-  std::string header = EncodeKeyObjectHeader(cost);
+  std::string header = EncodeKeyObjectHeader(cost, digest);
   SecretBytes encoded = EncodePrivateKey(key);
   std::string sealed = Seal(ObjectKey(cost, own_password), encoded, BoundToCarrier(header, identity_));
   std::vector<IndexEntry> entries = DecodeIndex(ReadIndex());
   std::string name = IndexName(directory_, target);
   std::erase_if(entries, [&](const IndexEntry& entry) { return entry.file == name; });
   entries.push_back({name, OBJ_nid2ln(EVP_PKEY_get_base_id(key)), digest});
+  RestrictCarrier(directory_);
   ReplaceFilePrivately(target, header + sealed);
   WriteIndex(EncodeIndex(entries));
   return target;
 }
 
 KeyPtr KeyCarrier::LoadKey(const fs::path& file, const SecretBytes* own_password) const {
-  return OpenKeyObject(ReadCarrierFile(file), file.string(), own_password);
+  return OpenKeyObject(ReadCarrierFile(file), file, own_password);
 }
 
-KeyPtr KeyCarrier::OpenKeyObject(std::string_view bytes, const std::string& what, const SecretBytes* own_password) const {
+KeyPtr KeyCarrier::OpenKeyObject(std::string_view bytes, const fs::path& file, const SecretBytes* own_password) const {
+  std::string what = file.empty() ? std::string("the key object") : file.string();
   KeyObject object = DecodeKeyObject(bytes, what);
+  // Compared before opening, so that an object with an own password under another's
+  // name is damage rather than a wrong password; a digest altered to pass makes the
+  // object not open.
+  if (!file.empty()) CheckAgainstIndex(file, object.public_key_digest);
   if (object.has_own_password && own_password == nullptr) {
     throw CarrierError(CarrierFailure::kWrongPassword, what + " needs its own password");
   }
@@ -255,6 +287,16 @@ std::vector<fs::path> KeyCarrier::KeyFiles() const {
     files.push_back(file.is_absolute() ? file : directory_ / file);
   }
   return files;
+}
+
+void KeyCarrier::CheckAgainstIndex(const fs::path& file, std::string_view public_key_digest) const {
+  std::string name = IndexName(directory_, file);
+  for (const IndexEntry& entry : DecodeIndex(ReadIndex())) {
+    if (entry.file == name && entry.public_key_digest != public_key_digest) {
+      throw CarrierError(CarrierFailure::kDamaged,
+                         file.string() + " holds another key than the one the carrier's index lists under its name");
+    }
+  }
 }
 
 std::string KeyCarrier::ReadIndex() const {

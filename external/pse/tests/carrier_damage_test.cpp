@@ -25,6 +25,13 @@ std::string FlipLastByte(std::string bytes) {
   return bytes;
 }
 
+std::function<std::string(std::string)> FlipByteAt(std::size_t offset) {
+  return [offset](std::string bytes) {
+    bytes.at(offset) = static_cast<char>(bytes.at(offset) ^ 1);
+    return bytes;
+  };
+}
+
 class CarrierDamage : public testing::TestWithParam<Damage> {};
 
 TEST_P(CarrierDamage, IsReportedAsItsKind) {
@@ -53,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"KekMissing", "kek.opq", [](std::string) { return std::string("<remove>"); }, CarrierFailure::kNotACarrier},
         Damage{"KekTruncated", "kek.opq", [](std::string b) { return b.substr(0, 10); }, CarrierFailure::kDamaged},
         Damage{"KekCostHuge", "kek.opq", [](std::string b) { b[9] = 60; return b; }, CarrierFailure::kDamaged},
-        Damage{"KekSaltChanged", "kek.opq", FlipLastByte, CarrierFailure::kWrongPassword},
+        Damage{"KekCostChanged", "kek.opq", FlipByteAt(13), CarrierFailure::kWrongPassword},  // r
         Damage{"MasterKeyTruncated", "mk.db3", [](std::string b) { return b.substr(0, 30); }, CarrierFailure::kDamaged},
         Damage{"MasterKeyAltered", "mk.db3", FlipLastByte, CarrierFailure::kWrongPassword},
+        Damage{"MasterKeySaltChanged", "mk.db3", FlipByteAt(24), CarrierFailure::kWrongPassword},
         Damage{"MasterKeyEmpty", "mk.db3", [](std::string) { return std::string(); }, CarrierFailure::kDamaged},
         Damage{"IndexAltered", "masks.db3", FlipLastByte, CarrierFailure::kDamaged},
         Damage{"IndexMissing", "masks.db3", [](std::string) { return std::string("<remove>"); }, CarrierFailure::kNotACarrier},
@@ -81,6 +89,62 @@ TEST(CarrierDamage, TruncatedKeyObjectIsDamage) {
     EXPECT_THROW(carrier.LoadKey(file, nullptr), CarrierError) << size;
   }
 }
+
+// A key object copied or moved over another's name still opens with the carrier's keys,
+// so only the index can tell that "a.key" now holds b's key.
+struct KeyObjectMove {
+  const char* name;
+  bool swap;          // a.key and b.key trade places; else b.key is copied over a.key
+  bool own_password;  // both keys are sealed with the same own password too
+};
+
+void PrintTo(const KeyObjectMove& move, std::ostream* out) { *out << move.name; }
+
+class MovedKeyObject : public testing::TestWithParam<KeyObjectMove> {};
+
+void ExpectDamaged(const std::function<void()>& load, const std::string& what) {
+  try {
+    load();
+    ADD_FAILURE() << what << " opened";
+  } catch (const CarrierError& error) {
+    EXPECT_EQ(error.failure(), CarrierFailure::kDamaged) << what << ": " << error.what();
+  }
+}
+
+TEST_P(MovedKeyObject, IsDamageUnderTheNameTheIndexGivesIt) {
+  testsupport::TempDir temp;
+  fs::path directory = temp.path() / "pse";
+  SecretBytes own = SecretFromText("own");
+  const SecretBytes* own_password = GetParam().own_password ? &own : nullptr;
+  KeyPtr a(EVP_EC_gen("P-256"));
+  KeyPtr b(EVP_EC_gen("P-256"));
+  fs::path a_file, b_file;
+  {
+    KeyCarrier carrier = KeyCarrier::Create(directory, SecretFromText("pw"));
+    a_file = carrier.StoreKey(a.get(), own_password, directory / "keys" / "a.key");
+    b_file = carrier.StoreKey(b.get(), own_password, directory / "keys" / "b.key");
+  }
+  std::string a_object = testsupport::ReadBytes(a_file.string());
+  std::string b_object = testsupport::ReadBytes(b_file.string());
+  testsupport::WriteBytes(a_file.string(), b_object);
+  if (GetParam().swap) testsupport::WriteBytes(b_file.string(), a_object);
+
+  KeyCarrier carrier = KeyCarrier::Open(directory, SecretFromText("pw"));
+  ExpectDamaged([&] { carrier.LoadKey(a_file, own_password); }, "a.key by its file");
+  ExpectDamaged([&] { carrier.OpenKeyObject(b_object, a_file, own_password); }, "a.key by the bytes read from it");
+  if (GetParam().swap) {
+    ExpectDamaged([&] { carrier.LoadKey(b_file, own_password); }, "b.key by its file");
+  } else {
+    EXPECT_EQ(EVP_PKEY_eq(carrier.LoadKey(b_file, own_password).get(), b.get()), 1);
+  }
+  // An object handed over in memory comes with no name to compare.
+  EXPECT_EQ(EVP_PKEY_eq(carrier.OpenKeyObject(b_object, {}, own_password).get(), b.get()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyObjects, MovedKeyObject,
+                         testing::Values(KeyObjectMove{"Swapped", true, false}, KeyObjectMove{"CopiedOver", false, false},
+                                         KeyObjectMove{"SwappedWithOwnPassword", true, true}),
+                         [](const testing::TestParamInfo<KeyObjectMove>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pse

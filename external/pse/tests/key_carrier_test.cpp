@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "pse/gost_engine.h"
@@ -108,6 +111,106 @@ TEST(KeyCarrier, PasswordChangeKeepsTheKeys) {
   KeyCarrier carrier = KeyCarrier::Open(directory, SecretFromText("new"));
   EXPECT_EQ(EVP_PKEY_eq(key.get(), carrier.LoadKey(file, nullptr).get()), 1);
 }
+
+std::map<fs::path, std::string> FilesUnder(const fs::path& directory) {
+  std::map<fs::path, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    if (entry.is_regular_file()) files[entry.path()] = testsupport::ReadBytes(entry.path().string());
+  }
+  return files;
+}
+
+// A crash during a change leaves the carrier as it was before the last rename or after
+// it; both states must open, with the old password or the new one.
+TEST(KeyCarrier, PasswordChangeReplacesASingleFile) {
+  testsupport::TempDir temp;
+  fs::path directory = temp.path() / "pse";
+  KeyPtr key(EVP_EC_gen("P-256"));
+  fs::path file = KeyCarrier::Create(directory, SecretFromText("old")).StoreKey(key.get(), nullptr, {});
+  std::map<fs::path, std::string> before = FilesUnder(directory);
+  KeyCarrier::Open(directory, SecretFromText("old")).ChangePassword(SecretFromText("new"));
+  std::map<fs::path, std::string> after = FilesUnder(directory);
+
+  ASSERT_EQ(before.size(), after.size());
+  for (const auto& [path, bytes] : before) EXPECT_EQ(after[path] == bytes, path.filename() != kMasterKeyFile) << path;
+  EXPECT_EQ(EVP_PKEY_eq(KeyCarrier::Open(directory, SecretFromText("new")).LoadKey(file, nullptr).get(), key.get()), 1);
+  fs::path master_key = directory / kMasterKeyFile;
+  testsupport::WriteBytes(master_key.string(), before[master_key]);
+  EXPECT_EQ(EVP_PKEY_eq(KeyCarrier::Open(directory, SecretFromText("old")).LoadKey(file, nullptr).get(), key.get()), 1);
+}
+
+// Every operation that writes a carrier leaves it to its owner alone, also one made or
+// copied with looser modes, without following links planted in it.
+struct CarrierWrite {
+  const char* name;
+  bool on_a_carrier;  // else the loose directory is empty
+  std::function<void(const fs::path& loose, const fs::path& other_carrier)> write;
+  fs::perms loose_mode = fs::perms::all & ~fs::perms::others_write;
+  const char* expected_mode = "700";  // of the loose directory
+};
+
+std::string Mode(const fs::path& path) {
+  std::ostringstream octal;
+  octal << std::oct << static_cast<unsigned>(fs::symlink_status(path).permissions());
+  return octal.str();
+}
+
+void PrintTo(const CarrierWrite& write, std::ostream* out) { *out << write.name; }
+
+class CarrierModes : public testing::TestWithParam<CarrierWrite> {};
+
+void Loosen(const fs::path& directory, fs::perms mode, const fs::path& outside) {
+  fs::permissions(directory, mode);
+  if (!fs::exists(directory / "keys")) return;
+  fs::create_symlink(outside, directory / "keys" / "link.key");
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    if (entry.is_symlink()) continue;
+    fs::permissions(entry.path(), entry.is_directory() ? fs::perms::all : fs::perms::owner_read | fs::perms::owner_write |
+                                                                              fs::perms::group_read | fs::perms::others_read);
+  }
+}
+
+void CreateIn(const fs::path& directory, const fs::path&) { KeyCarrier::Create(directory, SecretFromText("pw")); }
+
+TEST_P(CarrierModes, LeaveTheCarrierToItsOwner) {
+  testsupport::TempDir temp;
+  fs::path loose = temp.path() / "loose";
+  fs::path other = temp.path() / "other";
+  fs::path outside = temp.path() / "outside";
+  testsupport::WriteBytes(outside.string(), "not the carrier's");
+  fs::permissions(outside, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  KeyCarrier::Create(other, SecretFromText("pw"));
+  fs::create_directory(loose);
+  if (GetParam().on_a_carrier) KeyCarrier::Create(loose, SecretFromText("pw"));
+  Loosen(loose, GetParam().loose_mode, outside);
+
+  GetParam().write(loose, other);
+
+  EXPECT_EQ(Mode(loose), GetParam().expected_mode);
+  for (const auto& entry : fs::recursive_directory_iterator(loose)) {
+    if (entry.is_symlink()) continue;
+    EXPECT_EQ(Mode(entry.path()), entry.is_directory() ? "700" : "600") << entry.path();
+  }
+  EXPECT_EQ(Mode(outside), "644");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, CarrierModes,
+    testing::Values(
+        CarrierWrite{"NewCarrier", false, CreateIn},
+        CarrierWrite{"NewCarrierInASharedDirectory", false, CreateIn, fs::perms::all | fs::perms::sticky_bit, "1777"},
+        CarrierWrite{"PasswordChange", true,
+                     [](const fs::path& loose, const fs::path&) {
+                       KeyCarrier::Open(loose, SecretFromText("pw")).ChangePassword(SecretFromText("new"));
+                     }},
+        CarrierWrite{"KeyStored", true,
+                     [](const fs::path& loose, const fs::path&) {
+                       KeyPtr key(EVP_EC_gen("P-256"));
+                       KeyCarrier::Open(loose, SecretFromText("pw")).StoreKey(key.get(), nullptr, {});
+                     }},
+        CarrierWrite{"CopiedOver", true, [](const fs::path& loose, const fs::path& other) { CopyCarrier(other, loose); }},
+        CarrierWrite{"SeedExchanged", true, [](const fs::path& loose, const fs::path&) { ExchangeRandomSeed(loose); }}),
+    [](const testing::TestParamInfo<CarrierWrite>& info) { return info.param.name; });
 
 TEST(KeyCarrier, NewCarrierIsRefusedWhereKeyObjectsAre) {
   testsupport::TempDir temp;

@@ -43,7 +43,10 @@ typedef int (*SPRO_PASSWORD_CALLBACK)(char* buffer, int size, int rwflag, void* 
 
 enum { SPRO_ENCODING_UTF8 = 0, SPRO_ENCODING_WINDOWS_1251 = 1 };
 
-/* Text forms of the SPRO_CertGet... functions. */
+/* Text forms of the SPRO_CertGet... functions. Both escape name values as RFC 2253 does,
+ * so that different names never print alike: ',', '+', '"', '\', '<', '>', ';', a leading
+ * '#' or space and a trailing space get a backslash, control bytes and a zero byte become
+ * \XX, a value that is no string prints as '#' and its DER in hexadecimal. */
 enum {
   SPRO_TEXT_RFC2253 = 0, /* "CN=...,O=...,C=RU", decimal serial, "YYYYMMDDHHMMSSZ" */
   SPRO_TEXT_DISPLAY = 1  /* "C=RU, O=..., CN=...", hexadecimal serial, "Mon D HH:MM:SS YYYY GMT" */

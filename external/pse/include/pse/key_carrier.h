@@ -1,15 +1,21 @@
 // The key carrier (PSE): a directory that holds a master key protected by the
 // carrier's password and private keys sealed under the master key.
 //
-//   kek.opq    how the key-encryption key is derived from the password (scrypt cost and salt)
-//   mk.db3     the carrier's identity and its master key, sealed under the key-encryption key
+//   kek.opq    how the key-encryption key is derived from the password (scrypt cost)
+//   mk.db3     the carrier's identity, the salt of that derivation and the master key
+//              sealed under the key-encryption key
 //   masks.db3  the index of key objects (file, algorithm, public key digest), sealed under the master key
 //   rand.opq   seed bytes for the random generator, replaced each time they are used
-//   keys/      one sealed file per private key
+//   keys/      one sealed file per private key, naming the digest of its public key
 //
 // Every sealed object is AES-256-GCM with the carrier's identity as associated data,
 // so an object moved from another carrier, or altered, does not open. A private key
 // is never written in the clear.
+//
+// The directory and keys/ have mode 0700, every file 0600: each operation that writes
+// the carrier sets them, also on one made or copied with looser modes (a sticky
+// directory such as /tmp, shared by design, keeps its own). A file is
+// written whole beside its old self and renamed over it, and the directory synced.
 #pragma once
 
 #include <array>
@@ -48,8 +54,8 @@ void CopyCarrier(const std::filesystem::path& from, const std::filesystem::path&
 void EraseCarrier(const std::filesystem::path& directory);
 
 // The seed bytes of rand.opq, which are replaced with fresh ones at once so that no
-// seed is used twice (a carrier that cannot be written keeps its seed). Throws
-// kNotACarrier, kDamaged.
+// seed is used twice (a carrier that cannot be written keeps its seed and its modes).
+// Throws kNotACarrier, kDamaged.
 SecretBytes ExchangeRandomSeed(const std::filesystem::path& directory);
 
 // True when the key object is sealed with a password of its own besides the carrier's
@@ -66,7 +72,9 @@ class KeyCarrier {
   // Throws kNotACarrier, kDamaged, kWrongPassword.
   static KeyCarrier Open(const std::filesystem::path& directory, const SecretBytes& password);
 
-  // Seals the master key under a key derived from the new password.
+  // Seals the master key under a key derived from the new password. Only mk.db3 is
+  // replaced, by one rename, so an interrupted change leaves a carrier that the old
+  // password or the new one opens. Throws kNotACarrier, kDamaged, kWriteFailed.
   void ChangePassword(const SecretBytes& new_password);
 
   // Seals the private key into `file`, or into keys/ under a name made from its public
@@ -74,12 +82,18 @@ class KeyCarrier {
   // is needed besides the carrier's to open the object again. Returns the file written.
   std::filesystem::path StoreKey(EVP_PKEY* key, const SecretBytes* own_password, const std::filesystem::path& file);
 
+  // A key object sealed under another file name opens with the carrier's keys all the
+  // same, so when the index lists `file`, the object must hold the key listed there:
+  // one swapped with or copied over another is kDamaged. A file the index does not list
+  // (a copy kept elsewhere) is not compared.
   // Throws kNotACarrier, kDamaged, kWrongPassword (wrong own password, or an object of
   // another carrier), kKeyFailure.
   KeyPtr LoadKey(const std::filesystem::path& file, const SecretBytes* own_password) const;
 
-  // The same for a key object's bytes; `what` names it in messages.
-  KeyPtr OpenKeyObject(std::string_view object, const std::string& what, const SecretBytes* own_password) const;
+  // The same for a key object's bytes read from `file`; an empty file stands for an
+  // object handed over in memory, which has no name to compare with the index.
+  KeyPtr OpenKeyObject(std::string_view object, const std::filesystem::path& file,
+                       const SecretBytes* own_password) const;
 
   // The key objects of the index, oldest first.
   std::vector<std::filesystem::path> KeyFiles() const;
@@ -92,6 +106,8 @@ class KeyCarrier {
 
   // The key that seals one key object; own_cost and own_password go together.
   SecretBytes ObjectKey(const ScryptCost* own_cost, const SecretBytes* own_password) const;
+  // Throws kDamaged when the index lists the file with another public key digest.
+  void CheckAgainstIndex(const std::filesystem::path& file, std::string_view public_key_digest) const;
   std::string ReadIndex() const;
   void WriteIndex(const std::string& index) const;
 
