@@ -4,14 +4,16 @@
 
 #include "cryptbridge/resources/message_catalogue.h"
 #include "cryptbridge/resources/status_strings.h"
+#include "winsupport/input_dialog.h"
 #include "winsupport/own_module.h"
 
 namespace winsupport {
 namespace {
 
-// The provider's dialog templates, in both languages; the password input
-// dialog (template 110) and the settings dialogs are added here.
-std::vector<compat::DialogTemplate> ProviderDialogs() { return {}; }
+// The provider's dialog templates, in both languages: the password input dialog.
+std::vector<compat::DialogTemplate> ProviderDialogs() {
+  return {InputDialogTemplate(compat::kLanguageEnglish), InputDialogTemplate(compat::kLanguageRussian)};
+}
 
 }  // namespace
 

@@ -1,0 +1,75 @@
+#include "cryptbridge/frame/error_texts.h"
+
+#include <cstdarg>
+
+#include "cryptbridge/frame/vendor_libraries.h"
+#include "cryptbridge/resources/message_ids.h"
+#include "winsupport/message_text.h"
+
+namespace cryptbridge {
+namespace {
+
+// Message-PRO's status of a wrong or missing carrier password.
+constexpr int kWrongPasswordStatus = 169;
+constexpr std::size_t kPasswordHintLimit = 126;
+constexpr std::size_t kSslProTextLimit = 255;
+
+std::string ProviderMessageV(winsupport::Language language, std::uint32_t id, va_list arguments) {
+  std::string format;
+  if (!winsupport::LoadMessageText(id, format, language)) return format;
+  return winsupport::FormatTextV(format.c_str(), arguments);
+}
+
+std::string PendingSslProError() {
+  const SslProEntries& ssl = SslPro();
+  if (!ssl.SPRO_HaveError()) return {};
+  std::string text;
+  if (char* pending = ssl.SPRO_GetErrorString()) {
+    text.assign(pending);
+    ssl.SPRO_FreeString(pending);
+  } else {
+    text = "SPRO_GetErrorString is null, unknown error occurs";
+  }
+  ssl.SPRO_ClearError();
+  if (text.size() > kSslProTextLimit) text.resize(kSslProTextLimit);
+  return text;
+}
+
+}  // namespace
+
+std::string ProviderMessage(winsupport::Language language, std::uint32_t id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  std::string text = ProviderMessageV(language, id, arguments);
+  va_end(arguments);
+  return text;
+}
+
+void WriteMessage(const winsupport::ErrorBuffer& err, std::uint32_t id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  err.Write(ProviderMessageV(winsupport::CurrentLanguage(), id, arguments));
+  va_end(arguments);
+}
+
+std::string MessageProStatusText(winsupport::Language language, int status) {
+  std::string text;
+  winsupport::LoadMessageText(static_cast<std::uint32_t>(status), text, language);
+  if (status != kWrongPasswordStatus) return text;
+  text += text.empty() || text.ends_with('.') ? " " : ". ";
+  std::string hint = ProviderMessage(language, kMsgPossiblyWrongPassword);
+  if (hint.size() > kPasswordHintLimit) hint.resize(kPasswordHintLimit);
+  return text + hint;
+}
+
+void WriteMessageProStatus(const winsupport::ErrorBuffer& err, int status) {
+  if (status != 0) err.Write(MessageProStatusText(winsupport::CurrentLanguage(), status));
+}
+
+void WriteSslProFailure(const winsupport::ErrorBuffer& err, const char* operation, int step, const char* fallback) {
+  std::string text = GuardVendorCall(err, std::string(), PendingSslProError);
+  if (text.empty()) text = fallback != nullptr ? fallback : "Unknow error";
+  err.Write(winsupport::FormatText("%s : #%d: %s", operation, step, text.c_str()));
+}
+
+}  // namespace cryptbridge

@@ -1,0 +1,18 @@
+// What the module does when it is loaded into a process and unloaded again.
+#include "cipherhub/interface/provider_api.h"
+#include "cryptbridge/frame/provider_state.h"
+#include "winsupport/own_module.h"
+#include "winsupport/path_helpers.h"
+
+namespace {
+
+__attribute__((constructor)) void AttachModule() {
+  winsupport::AttachOwnModule();
+  cryptbridge::Provider().baseDirectory = winsupport::CurrentDirectory();
+}
+
+// A host that unloads the module without uninitializing it still gets the
+// libraries' starts ended.
+__attribute__((destructor)) void DetachModule() { CPAPI_UninitializeLib(nullptr, 0, nullptr, nullptr); }
+
+}  // namespace
