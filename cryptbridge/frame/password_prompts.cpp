@@ -11,6 +11,7 @@
 #include "cryptbridge/resources/message_ids.h"
 #include "compat/message_box.h"
 #include "winsupport/input_dialog.h"
+#include "winsupport/parent_window.h"
 #include "winsupport/language.h"
 #include "winsupport/message_text.h"
 
@@ -78,7 +79,7 @@ int ErrorBox(int status, const char* fileName, std::uint32_t captionId, unsigned
   const std::string caption = ProviderMessage(language, captionId, file);
   const std::string text = ProviderMessage(language, kMsgErrorTryAgain, static_cast<long>(status),
                                            StatusTextOrEmpty(status).c_str());
-  return compat::MessageBox(Provider().parentWindow, text, caption, buttons | compat::kMbIconError);
+  return compat::MessageBox(winsupport::ParentWindow(), text, caption, buttons | compat::kMbIconError);
 }
 
 int PrivateKeyErrorBox(int status, const char* keyFile) {

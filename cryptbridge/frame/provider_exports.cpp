@@ -16,6 +16,7 @@
 #include "cryptbridge/frame/vendor_libraries.h"
 #include "cryptbridge/resources/message_ids.h"
 #include "winsupport/language.h"
+#include "winsupport/parent_window.h"
 #include "winsupport/text_helpers.h"
 
 using cryptbridge::Provider;
@@ -97,7 +98,7 @@ std::int32_t CPAPI_InitializeLib(std::uint16_t primaryLanguage, std::uint16_t su
   AdoptLanguage(primaryLanguage, subLanguage, resourceSubLanguage);
   cryptbridge::ProviderState& provider = Provider();
   std::lock_guard lock(cryptbridge::ProviderMutex());
-  provider.parentWindow = parentWindow;
+  winsupport::SetParentWindow(parentWindow);
   provider.loadedOnce = 0;
   cryptbridge::ReadAlgorithmSettings(cryptbridge::SettingsFile(settingsFile != nullptr ? settingsFile : ""),
                                      provider.settings, false);
@@ -141,7 +142,7 @@ std::int32_t CPAPI_SetProviderParam(std::uint32_t paramId, void* value, void*, v
   cryptbridge::ProviderState& provider = Provider();
   switch (paramId) {
     case kParamParentWindow:
-      provider.parentWindow = value;
+      winsupport::SetParentWindow(value);
       return 1;
     case kParamBaseDirectory:
       provider.baseDirectory = winsupport::IncomingText(static_cast<const char*>(value), cryptbridge::kPathLimit + 1);
@@ -172,7 +173,7 @@ std::int32_t CPAPI_SetProviderParam(std::uint32_t paramId, void* value, void*, v
 std::int32_t CPAPI_GetProviderParam(std::uint32_t paramId, void* value, std::int32_t* size, char* err,
                                     std::int32_t errLen) {
   if (paramId == kParamParentWindow && value != nullptr && size != nullptr) {
-    *static_cast<void**>(value) = Provider().parentWindow;
+    *static_cast<void**>(value) = winsupport::ParentWindow();
     *size = sizeof(void*);
     return 1;
   }

@@ -55,7 +55,6 @@ struct ProviderSettings {
 };
 
 struct ProviderState {
-  compat::WindowHandle parentWindow = nullptr;
   void* dialogFont = nullptr;
   // Windows-1251 text; relative key carrier paths are made absolute against it.
   std::string baseDirectory;

@@ -1,5 +1,8 @@
 #include "cryptbridge/frame/settings_load.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "compat/text1251.h"
 #include "cryptbridge/frame/key_carrier_paths.h"
 #include "winsupport/text_helpers.h"
@@ -24,9 +27,9 @@ const char* DataFormatName(int format) {
 }
 
 void MoveKeyCarrierSettings(const SettingsFile& file, ProviderSettings& settings, std::string_view baseDirectory) {
-  if (file.TakeText(kKeyCarrierSection, "usage_mode", kAbsentMark, kPathLimit) != kAbsentMark) {
-    file.CopyOnce(".sav");
-  }
+  // The copy keeps the file as the old layout wrote it, so it is taken before the first deletion.
+  if (file.Text(kKeyCarrierSection, "usage_mode", kAbsentMark, kPathLimit) != kAbsentMark) file.CopyOnce(".sav");
+  file.DeleteKey(kKeyCarrierSection, "usage_mode");
   std::string psePath = file.TakeText(kKeyCarrierSection, "pse_path", "", kPathLimit);
   if (!psePath.empty()) psePath = WithClosingSeparator(AbsoluteCarrierPath(psePath, baseDirectory));
   settings.defaultPsePath = psePath;
@@ -61,7 +64,11 @@ std::string MoveDirectory(const SettingsFile& file, std::string_view oldKey, std
 void MoveCommonSettings(const SettingsFile& file, ProviderSettings& settings) {
   file.DeleteKey(kOldCommonSection, "show_diagnostics");
   constexpr char kSerialKey[] = "use_certificate_serial_number_instead_of_subject";
-  settings.useSerialNumber = file.Number(kCommonSection, kSerialKey, file.TakeNumber(kOldCommonSection, kSerialKey, 0));
+  // An old value is written under the new key too: the old key is deleted, and
+  // a later load must not fall back to 0.
+  const std::string oldSerial = file.TakeText(kOldCommonSection, kSerialKey, "", kAlgorithmLimit);
+  settings.useSerialNumber = file.Number(kCommonSection, kSerialKey, std::atoi(oldSerial.c_str()));
+  if (!oldSerial.empty()) file.Write(kCommonSection, kSerialKey, std::to_string(settings.useSerialNumber));
   settings.inputFormat = MoveDataFormat(file, "input_data_format");
   settings.outputFormat = MoveDataFormat(file, "output_data_format");
   settings.certificatesDirectory = MoveDirectory(file, "certificates_path", "certificates_path");

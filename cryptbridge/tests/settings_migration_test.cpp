@@ -78,7 +78,7 @@ TEST_F(SettingsMigration, MovesEveryOldKeyAndReadsTheResult) {
   EXPECT_EQ(settings.cipherAlgorithm, "RUS-GAMMAR");
   EXPECT_EQ(settings.hashAlgorithm, "");  // absent keys read empty once the settings are loaded
   EXPECT_EQ(settings.newKeyAlgorithm, "");
-  EXPECT_EQ(settings.defaultPsePath, "/srv/base/keys\\pse1\\");
+  EXPECT_EQ(settings.defaultPsePath, "/srv/base/keys/pse1\\");
   EXPECT_EQ(settings.privateKeysDirectory, "/srv/base/privkeys");
   EXPECT_EQ(settings.useSerialNumber, 1);
   EXPECT_EQ(settings.inputFormat, kFormatPem);
@@ -102,6 +102,7 @@ TEST_F(SettingsMigration, MovesEveryOldKeyAndReadsTheResult) {
   EXPECT_EQ(Value(kCommonSection, "CAs_path"), compat::Utf8ToCp1251("D:\\УЦ"));
   EXPECT_EQ(Value(kCommonSection, "CRLs_path"), "E:\\crl");
   EXPECT_EQ(Value(kSignSection, "sign_cert_file_name"), "my.cer");
+  EXPECT_EQ(Value(kCommonSection, "use_certificate_serial_number_instead_of_subject"), "1");
   EXPECT_EQ(Value("log_enable", "log_enable"), "0");
 
   const std::string migrated = ReadBytes(path);
