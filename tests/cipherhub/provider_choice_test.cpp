@@ -4,6 +4,7 @@
 
 #include "compat/profile.h"
 #include "dispatcher_fixture.h"
+#include "scripted_dialogs.h"
 
 namespace hubtest {
 namespace {
@@ -75,7 +76,8 @@ TEST_F(ProviderChoice, DefaultProvidersAreTheNamesOfTheDefaultSections) {
   EXPECT_STREQ(HUB_FUNCTION(hub_, CPDAPI_GetDefaultCipherCryptoProvider)(nullptr, 0), "SignalComMessageAndSSLPro");
 }
 
-TEST_F(ProviderChoice, WithoutADialogHostNoProviderIsSelected) {
+TEST_F(ProviderChoice, WhenNobodyAnswersTheProviderListNoProviderIsSelected) {
+  testsupport::ScriptedDialogs dialogs;  // nothing queued
   char name[64] = "Bridge";
   EXPECT_EQ(HUB_FUNCTION(hub_, CPDAPI_SelectSignCryptoProvider)(nullptr, clientFile_.c_str(), name, sizeof name, 1),
             0);
@@ -85,6 +87,12 @@ TEST_F(ProviderChoice, WithoutADialogHostNoProviderIsSelected) {
   EXPECT_STREQ(name, "Bridge");
   EXPECT_EQ(ReadChoice(clientFile_, "SignCryptoProvider"), "SignOnly");
   EXPECT_EQ(ReadChoice(settingsPath_, "DefaultSignCryptoProvider"), "signonly");
+  const auto shown = dialogs.Transcript();
+  ASSERT_EQ(shown.size(), 3u);
+  for (const testsupport::ShownDialog& list : shown) {
+    EXPECT_EQ(list.kind, "dialog 1000");
+    EXPECT_EQ(list.result, "0");
+  }
 }
 
 class CipherSettingsMigration : public DispatcherTest {

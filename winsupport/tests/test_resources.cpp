@@ -1,7 +1,9 @@
 // The resources of the test program, which carries the support library as the
-// two libraries do: English and Russian, a message table and a string table.
+// two libraries do: English and Russian, a message table, a string table and
+// the input dialog.
 #include "test_resources.h"
 
+#include "winsupport/input_dialog.h"
 #include "winsupport/own_module.h"
 
 namespace winsupport {
@@ -18,7 +20,8 @@ const ModuleResources& OwnResources() {
           {compat::kLanguageEnglish, {{kStringSection, "Section [%s] of #%s#"}}},
           {compat::kLanguageRussian, {{kStringSection, "Секция [%s] файла #%s#"}}},
       },
-      {}};
+      {winsupport::InputDialogTemplate(compat::kLanguageEnglish),
+       winsupport::InputDialogTemplate(compat::kLanguageRussian)}};
   return resources;
 }
 
