@@ -2,6 +2,7 @@
 // mode of Message-PRO, and whether an extended key usage is present.
 #include <cstring>
 
+#include "cipherhub/interface/provider_api.h"
 #include "cryptbridge/certificates/certificate_api.h"
 #include "cryptbridge/certificates/validity_time.h"
 #include "cryptbridge/frame/error_texts.h"
