@@ -1,6 +1,6 @@
 // The provider interface of the module: identity, initialization and
 // shutdown, provider parameters, key handlers and memory.
-#include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -80,10 +80,25 @@ void ShutDown() {
   provider.loadedOnce = 0;
 }
 
-// A handler is a function of a loaded module's code.
+// Whether the address lies in an executable segment of the loaded object.
+int InExecutableSegment(dl_phdr_info* object, std::size_t, void* address) {
+  const auto wanted = *static_cast<const std::uintptr_t*>(address);
+  for (int i = 0; i < object->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+    const std::uintptr_t start = object->dlpi_addr + segment.p_vaddr;
+    if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0 && wanted >= start &&
+        wanted - start < segment.p_memsz) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// A handler is code of a loaded module, not just any address inside one: its
+// data would be called as well.
 bool IsCodeAddress(CpdHandlerFunction handler) {
-  Dl_info info{};
-  return handler != nullptr && dladdr(reinterpret_cast<void*>(handler), &info) != 0;
+  auto address = reinterpret_cast<std::uintptr_t>(handler);
+  return handler != nullptr && dl_iterate_phdr(&InExecutableSegment, &address) != 0;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const char* DataFormatName(int format) {
 }
 
 void MoveKeyCarrierSettings(const SettingsFile& file, ProviderSettings& settings, std::string_view baseDirectory) {
-  // The copy keeps the file as the old layout wrote it, so it is taken before the first deletion.
+  // The copy keeps the file as the old layout wrote it, so it is taken before the first key goes.
   if (file.Text(kKeyCarrierSection, "usage_mode", kAbsentMark, kPathLimit) != kAbsentMark) file.CopyOnce(".sav");
   file.DeleteKey(kKeyCarrierSection, "usage_mode");
   std::string psePath = file.TakeText(kKeyCarrierSection, "pse_path", "", kPathLimit);
@@ -64,11 +64,10 @@ std::string MoveDirectory(const SettingsFile& file, std::string_view oldKey, std
 void MoveCommonSettings(const SettingsFile& file, ProviderSettings& settings) {
   file.DeleteKey(kOldCommonSection, "show_diagnostics");
   constexpr char kSerialKey[] = "use_certificate_serial_number_instead_of_subject";
-  // An old value is written under the new key too: the old key is deleted, and
-  // a later load must not fall back to 0.
-  const std::string oldSerial = file.TakeText(kOldCommonSection, kSerialKey, "", kAlgorithmLimit);
-  settings.useSerialNumber = file.Number(kCommonSection, kSerialKey, std::atoi(oldSerial.c_str()));
-  if (!oldSerial.empty()) file.Write(kCommonSection, kSerialKey, std::to_string(settings.useSerialNumber));
+  const bool oldSerialSet = !file.Text(kOldCommonSection, kSerialKey, "", kAlgorithmLimit).empty();
+  settings.useSerialNumber = file.Number(kCommonSection, kSerialKey, file.TakeNumber(kOldCommonSection, kSerialKey, 0));
+  // The old section goes below: what it said must outlive it.
+  if (oldSerialSet) file.Write(kCommonSection, kSerialKey, std::to_string(settings.useSerialNumber));
   settings.inputFormat = MoveDataFormat(file, "input_data_format");
   settings.outputFormat = MoveDataFormat(file, "output_data_format");
   settings.certificatesDirectory = MoveDirectory(file, "certificates_path", "certificates_path");

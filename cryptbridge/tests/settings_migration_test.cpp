@@ -96,6 +96,7 @@ TEST_F(SettingsMigration, MovesEveryOldKeyAndReadsTheResult) {
     EXPECT_TRUE(compat::GetPrivateProfileSection(section, path).empty()) << section;
   }
   EXPECT_EQ(Value(kCommonSection, "pse_private_keys_path"), ".\\privkeys");
+  EXPECT_EQ(Value(kCommonSection, "use_certificate_serial_number_instead_of_subject"), "1");
   EXPECT_EQ(Value(kCommonSection, "input_data_format"), "FORMAT_PEM");
   EXPECT_EQ(Value(kCommonSection, "output_data_format"), "FORMAT_ASN1");
   EXPECT_EQ(Value(kCommonSection, "certificates_path"), compat::Utf8ToCp1251("D:\\Сертификаты"));
