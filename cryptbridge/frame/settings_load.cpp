@@ -1,6 +1,5 @@
 #include "cryptbridge/frame/settings_load.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "compat/text1251.h"
