@@ -52,6 +52,13 @@ void WriteMessage(const winsupport::ErrorBuffer& err, std::uint32_t id, ...) {
   va_end(arguments);
 }
 
+void WriteMessageIn(const winsupport::ErrorBuffer& err, winsupport::Language language, std::uint32_t id, ...) {
+  va_list arguments;
+  va_start(arguments, id);
+  err.Write(ProviderMessageV(language, id, arguments));
+  va_end(arguments);
+}
+
 std::string MessageProStatusText(winsupport::Language language, int status) {
   std::string text;
   winsupport::LoadMessageText(static_cast<std::uint32_t>(status), text, language);
@@ -63,7 +70,11 @@ std::string MessageProStatusText(winsupport::Language language, int status) {
 }
 
 void WriteMessageProStatus(const winsupport::ErrorBuffer& err, int status) {
-  if (status != 0) err.Write(MessageProStatusText(winsupport::CurrentLanguage(), status));
+  WriteMessageProStatusIn(err, winsupport::CurrentLanguage(), status);
+}
+
+void WriteMessageProStatusIn(const winsupport::ErrorBuffer& err, winsupport::Language language, int status) {
+  if (status != 0) err.Write(MessageProStatusText(language, status));
 }
 
 void WriteSslProFailure(const winsupport::ErrorBuffer& err, const char* operation, int step, const char* fallback) {

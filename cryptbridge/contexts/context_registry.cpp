@@ -1,0 +1,42 @@
+#include "cryptbridge/contexts/context_registry.h"
+
+#include <mutex>
+#include <unordered_set>
+
+namespace cryptbridge {
+namespace {
+
+std::mutex registryMutex;
+
+std::unordered_set<const void*>& Live() {
+  static auto& live = *new std::unordered_set<const void*>;
+  return live;
+}
+
+}  // namespace
+
+void RegisterContext(const ContextHeader* context) {
+  std::lock_guard lock(registryMutex);
+  Live().insert(context);
+}
+
+void UnregisterContext(const ContextHeader* context) {
+  std::lock_guard lock(registryMutex);
+  Live().erase(context);
+}
+
+std::int32_t LiveContextKind(const void* context) {
+  std::lock_guard lock(registryMutex);
+  if (context == nullptr || !Live().contains(context)) return 0;
+  return static_cast<const ContextHeader*>(context)->tag;
+}
+
+MessageContext* AsMessageContext(void* context) {
+  return LiveContextKind(context) == kMessageContextTag ? static_cast<MessageContext*>(context) : nullptr;
+}
+
+winsupport::Language ContextLanguage(const ContextHeader& context) {
+  return {context.primaryLanguage, context.subLanguage, context.resourceSubLanguage};
+}
+
+}  // namespace cryptbridge
