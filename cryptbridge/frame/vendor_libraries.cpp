@@ -1,6 +1,7 @@
 #include "cryptbridge/frame/vendor_libraries.h"
 
 #include <mutex>
+#include <utility>
 
 #include "compat/module.h"
 #include "compat/paths.h"
@@ -68,6 +69,22 @@ Entries& Table() {
 
 std::mutex bindingMutex;
 
+// Message-PRO started and ended once, as soon as it is first bound: the
+// library, and OpenSSL under it, set up their process-wide state now and so
+// register their clean-up at exit now, during the provider's initialization.
+// A dispatcher registers the provider's uninitialization for exit only after
+// that, so that at exit the provider ends its starts before the library's
+// state and OpenSSL are torn down, not after.
+void SetUpMessageProOnce(const MessageProEntries& mp) {
+  static bool setUp = false;
+  if (std::exchange(setUp, true)) return;
+  try {
+    if (mp.PKCS7Init(nullptr, 0) == 0) mp.PKCS7Final();
+  } catch (const VendorMissing&) {
+    // Reported by the operations that need the library.
+  }
+}
+
 }  // namespace
 
 std::string VendorMissing::Message() const {
@@ -81,6 +98,7 @@ const SslProEntries& SslPro() { return Table<kSslProFile, SslProEntries>(); }
 void BindVendorLibraries() {
   std::lock_guard lock(bindingMutex);
   BindAll<kMessageProFile>(Table<kMessageProFile, MessageProEntries>(), LoadedOnce<kMessageProFile>());
+  SetUpMessageProOnce(MessagePro());
   BindAll<kSslProFile>(Table<kSslProFile, SslProEntries>(), LoadedOnce<kSslProFile>());
 }
 
