@@ -1,13 +1,12 @@
 // The provider interface of the module: identity, initialization and
 // shutdown, provider parameters, key handlers and memory.
-#include <link.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
 
 #include "cipherhub/interface/provider_api.h"
 #include "cryptbridge/certificates/certificate_store.h"
+#include "cryptbridge/frame/code_address.h"
 #include "cryptbridge/frame/error_texts.h"
 #include "cryptbridge/frame/key_carrier_paths.h"
 #include "cryptbridge/frame/password_cache.h"
@@ -78,27 +77,6 @@ void ShutDown() {
   provider.sslProStarted = false;
   provider.messageProStarts = 0;
   provider.loadedOnce = 0;
-}
-
-// Whether the address lies in an executable segment of the loaded object.
-int InExecutableSegment(dl_phdr_info* object, std::size_t, void* address) {
-  const auto wanted = *static_cast<const std::uintptr_t*>(address);
-  for (int i = 0; i < object->dlpi_phnum; ++i) {
-    const ElfW(Phdr)& segment = object->dlpi_phdr[i];
-    const std::uintptr_t start = object->dlpi_addr + segment.p_vaddr;
-    if (segment.p_type == PT_LOAD && (segment.p_flags & PF_X) != 0 && wanted >= start &&
-        wanted - start < segment.p_memsz) {
-      return 1;
-    }
-  }
-  return 0;
-}
-
-// A handler is code of a loaded module, not just any address inside one: its
-// data would be called as well.
-bool IsCodeAddress(CpdHandlerFunction handler) {
-  auto address = reinterpret_cast<std::uintptr_t>(handler);
-  return handler != nullptr && dl_iterate_phdr(&InExecutableSegment, &address) != 0;
 }
 
 }  // namespace
@@ -199,7 +177,7 @@ std::int32_t CPAPI_GetProviderParam(std::uint32_t paramId, void* value, std::int
 std::int32_t CPAPI_SetKeyHandler(std::uint32_t handlerType, CpdHandlerFunction handler, void*, std::uint32_t, void*,
                                  void*, char* err, std::int32_t errLen) {
   const ErrorBuffer error{err, errLen};
-  if (!IsCodeAddress(handler)) {
+  if (!cryptbridge::IsCodeAddress(reinterpret_cast<const void*>(handler))) {
     cryptbridge::WriteMessage(error, cryptbridge::kMsgWrongKeyHandlerAddress);
     return 0;
   }

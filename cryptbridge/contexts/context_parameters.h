@@ -1,0 +1,71 @@
+// Where a Message-PRO context takes its key carrier, certificates and
+// passwords from: the settings file, a parameter record, or a callback
+// followed by the record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cipherhub/interface/crypto_records.h"
+#include "winsupport/error_buffer.h"
+#include "winsupport/language.h"
+
+inline constexpr std::int32_t kContextParamsTag = 1;
+inline constexpr std::int32_t kContextParamsWithPasswordTag = 2032007;
+inline constexpr std::int32_t kContextParamsExtendedTag = 2032008;
+
+// The parameter record of Message-PRO contexts; the fields after the
+// certificate file exist only with the longer tags.
+struct MessageContextParams {
+  std::int32_t tag;
+  char psePath[1024];
+  char caCertificateFile[1024];
+  char crlFile[1024];
+  char privateKeyFile[1024];
+  char certificateFile[1024];
+  char keyPassword[1024];  // tags 2032007 and 2032008
+  char reserved[1024];     // tag 2032008; not read
+};
+
+namespace cryptbridge {
+
+// Initialization kinds of CPAPI_NewCryptoContext.
+enum ContextInitKind : std::int32_t { kInitFromSettings = 2, kInitFromRecord = 4, kInitFromCallback = 5 };
+
+// callback(provider, argument, null, 0, out pointer, out int, err, errLen): nonzero when done.
+using ContextCallback = std::int32_t (*)(CpdProviderHandle, void*, void*, std::int32_t, void**, std::int32_t*, char*,
+                                         std::int32_t);
+
+struct ContextParameters {
+  std::string psePath;
+  std::string caFile;
+  std::string crlFile;
+  std::string keyFile;
+  std::string certificateFile;
+  std::string keyPassword;
+  std::string psePassword;
+
+  ContextParameters() = default;
+  ContextParameters(const ContextParameters&) = delete;
+  ContextParameters& operator=(const ContextParameters&) = delete;
+  // Passwords leave memory with the parameters.
+  ~ContextParameters();
+};
+
+// What CPAPI_NewCryptoContext was given to find the parameters.
+struct ParameterSource {
+  std::int32_t usageMode;
+  std::int32_t initKind;
+  CpdProviderHandle provider;
+  void* callback;
+  void* callbackArgument;
+  const char* settingsFile;
+  const void* record;
+};
+
+// Reads the parameters of a Message-PRO context; false with the message
+// (in the context's language) in err.
+bool ReadContextParameters(const ParameterSource& source, winsupport::Language language,
+                           const winsupport::ErrorBuffer& err, ContextParameters& parameters);
+
+}  // namespace cryptbridge
