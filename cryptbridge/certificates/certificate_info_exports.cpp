@@ -4,6 +4,7 @@
 
 #include "cryptbridge/certificates/certificate_api.h"
 #include "cryptbridge/certificates/provider_memory.h"
+#include "cryptbridge/certificates/subject_name_attributes.h"
 #include "cryptbridge/certificates/validity_time.h"
 #include "cryptbridge/frame/error_texts.h"
 #include "cryptbridge/frame/message_pro_start.h"
@@ -80,38 +81,6 @@ std::int32_t FillCertificateInfo(const char* file, CertificateInfo* info, const 
   return 1;
 }
 
-// The attributes of the subject name of a certificate context.
-bool FillNameAttributes(void* context, CertificateInfo2& info, const ErrorBuffer& error) {
-  const MessageProEntries& mp = MessagePro();
-  int index = 0;
-  void* name = nullptr;
-  int length = 0;
-  const int status = mp.MP_GetCertificateContextParam(context, MP_PARAM_SUBJECT_NAME, &index, &name, &length);
-  if (name == nullptr || length == 0) {
-    mp.FreeBuffer(name);
-    WriteMessageProStatus(error, status);
-    return false;
-  }
-  const int count = std::max(mp.GetX509NameAttributeNumber(name, length), 0);
-  auto* attributes = static_cast<CertificateNameAttribute*>(
-      std::realloc(info.nameAttributes, std::max<std::size_t>(count, 1) * sizeof(CertificateNameAttribute)));
-  if (attributes == nullptr) {
-    mp.FreeBuffer(name);
-    return false;
-  }
-  info.nameAttributes = attributes;
-  info.nameAttributeCount = count;
-  for (int i = 0; i < count; ++i) {
-    const std::string oid = TakeText(mp.GetX509NameAttributeOID(name, length, i));
-    const std::string value = TakeText(mp.GetX509NameAttributeValue(name, length, i));
-    const bool complete = !oid.empty() && !value.empty();
-    CopyField(attributes[i].oid, sizeof attributes[i].oid, complete ? oid.c_str() : "");
-    CopyField(attributes[i].value, sizeof attributes[i].value, complete ? value.c_str() : "");
-  }
-  mp.FreeBuffer(name);
-  return status == 0;
-}
-
 std::int32_t FillCertificateInfo2(const char* certificate, CertificateInfo2* info, const ErrorBuffer& error) {
   if (certificate == nullptr || *certificate == '\0' || info == nullptr) return 0;
   const MessageProEntries& mp = MessagePro();
@@ -129,7 +98,8 @@ std::int32_t FillCertificateInfo2(const char* certificate, CertificateInfo2* inf
     WriteMessageProStatus(error, mp.GetMessageProLastError());
     return 0;
   }
-  const bool filled = FillNameAttributes(context, *info, error);
+  const bool filled = ListSubjectNameAttributes(mp.MP_GetCertificateContextParam, context, &info->nameAttributes,
+                                                &info->nameAttributeCount, error);
   mp.MP_FreeCertificateContext(context);
   return filled ? 1 : 0;
 }

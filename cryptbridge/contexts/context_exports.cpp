@@ -6,6 +6,7 @@
 #include "cipherhub/interface/provider_api.h"
 #include "cryptbridge/contexts/context_registry.h"
 #include "cryptbridge/contexts/message_context_making.h"
+#include "cryptbridge/frame/call_language.h"
 #include "cryptbridge/frame/error_texts.h"
 #include "cryptbridge/frame/provider_state.h"
 #include "cryptbridge/frame/vendor_libraries.h"
@@ -16,17 +17,7 @@ using winsupport::ErrorBuffer;
 
 namespace {
 
-constexpr std::uint16_t kAnyResourceSubLanguage = 0xFFFF;
 constexpr int kSslStartStep = 6137;
-
-winsupport::Language RequestedLanguage(std::uint16_t primary, std::uint16_t sub, std::uint16_t resourceSub) {
-  if (resourceSub == kAnyResourceSubLanguage) resourceSub = 1;
-  const winsupport::Language current = winsupport::CurrentLanguage();
-  if (resourceSub == current.resourceSubLanguage && winsupport::CheckLanguage(primary, sub, resourceSub)) {
-    return {primary, sub, resourceSub};
-  }
-  return current;
-}
 
 // SSL-PRO is started once per initialization, before any channel context is made.
 bool StartSslPro(const ErrorBuffer& err, winsupport::Language language) {
@@ -123,7 +114,7 @@ CpdCryptoContext CPAPI_NewCryptoContext(CpdProviderHandle provider, std::uint32_
   const ParameterSource source{static_cast<std::int32_t>(contextUsage), initKind, provider, callback,
                                callbackArgument, settingsFile, parameters};
   const ContextRequest request{static_cast<std::int32_t>(contextUsage),
-                               RequestedLanguage(primaryLanguage, subLanguage, resourceSubLanguage), userData,
+                               CallLanguage(primaryLanguage, subLanguage, resourceSubLanguage), userData,
                                settingsFile != nullptr ? settingsFile : ""};
   return GuardVendorCall(error, CpdCryptoContext{}, [&] { return NewContext(source, request, error); });
 }

@@ -18,20 +18,20 @@ bool IsTokenPath(std::string_view path) {
   return false;
 }
 
-std::string WithClosingSeparator(std::string path) {
+std::string WithClosingSeparator(std::string path, std::size_t limit) {
   if (path.ends_with('/')) {
     path.back() = '\\';
-  } else if (!path.ends_with('\\') && path.size() < kPathLimit) {
+  } else if (!path.ends_with('\\') && path.size() < limit) {
     path += '\\';
   }
   return path;
 }
 
-std::string AbsoluteCarrierPath(std::string_view path, std::string_view baseDirectory) {
-  std::string kept(path.substr(0, kPathLimit));
+std::string AbsoluteCarrierPath(std::string_view path, std::string_view baseDirectory, std::size_t limit) {
+  std::string kept(path.substr(0, limit));
   if (IsTokenPath(kept)) return kept;
   std::string absolute = winsupport::MakeAbsolutePath(kept, baseDirectory);
-  return absolute.empty() || absolute.size() > kPathLimit ? kept : absolute;
+  return absolute.empty() || absolute.size() > limit ? kept : absolute;
 }
 
 }  // namespace cryptbridge

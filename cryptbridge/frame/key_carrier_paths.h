@@ -13,12 +13,14 @@ inline constexpr std::size_t kPathLimit = 259;
 // "ibutton:", "etoken:", "rutoken:" or "pkcs11:" directly followed by a separator.
 bool IsTokenPath(std::string_view path);
 
-// A closing '/' becomes '\'; a path without a closing separator gets '\' while it fits.
-std::string WithClosingSeparator(std::string path);
+// A closing '/' becomes '\'; a path without a closing separator gets '\'
+// while it is shorter than limit.
+std::string WithClosingSeparator(std::string path, std::size_t limit = kPathLimit);
 
 // A carrier or keys path as the provider keeps it: a token path as it is, any
 // other made absolute against the base directory (left as it is when that
-// cannot be done), cut to kPathLimit.
-std::string AbsoluteCarrierPath(std::string_view path, std::string_view baseDirectory);
+// cannot be done), cut to limit.
+std::string AbsoluteCarrierPath(std::string_view path, std::string_view baseDirectory,
+                                std::size_t limit = kPathLimit);
 
 }  // namespace cryptbridge
