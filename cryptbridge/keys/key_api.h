@@ -153,8 +153,8 @@ std::int32_t CPAPI_FreeCertRequestInfo(CpdProviderHandle provider, std::uint16_t
                                        std::uint16_t subLanguage, std::uint16_t resourceSubLanguage,
                                        void* parentWindow, CertRequestInfo* info);
 
-// As CPAPI_GetCertRequestInfo; a request in memory may also be Base64 text,
-// or a signed message that holds the request.
+// As CPAPI_GetCertRequestInfo; a request in memory may also be Base64 text of
+// the request, or of a signed message that holds the request.
 std::int32_t CPAPI_GetCertRequestInfoEx(CpdProviderHandle provider, std::uint16_t primaryLanguage,
                                         std::uint16_t subLanguage, std::uint16_t resourceSubLanguage,
                                         void* parentWindow, std::int32_t sourceKind, const void* request,

@@ -1,6 +1,6 @@
 // A certificate request in memory in the forms callers have it: the request
-// itself (DER or PEM), its DER as Base64 text, or a signed message (as DER or
-// Base64 text) that holds the request.
+// itself (DER or PEM), its DER as Base64 text, or the Base64 text of a signed
+// message that holds the request.
 #pragma once
 
 #include <string>

@@ -45,9 +45,7 @@ TEST_P(KeyLifeCycleTest, RequestIsCertifiedKeySignsAndOnlyTheNewPasswordOpensThe
   ASSERT_EQ(verified.exit_code, 0) << verified.output;
   EXPECT_THAT(verified.output, HasSubstr("verify OK"));
   EXPECT_THAT(verified.output, HasSubstr(GetParam().printedKeyAlgorithm));
-  EXPECT_EQ(PrintedSubject(verified.output),
-            "emailAddress=petrov@example.ru,CN=Ivan Petrov,title=Trader,OU=Back office,O=Банк Тест,L=Moscow,"
-            "ST=Moscow region,C=RU");
+  EXPECT_EQ(PrintedSubject(verified.output), kPrintedRequester);
 
   const testpki::Credentials ca = testpki::MakeCa(dir_.path(), "ca", GetParam().caKind);
   const testpki::CommandResult issued = IssueCertificate(requestFile_, ca.certificate, ca.key, certificateFile_);

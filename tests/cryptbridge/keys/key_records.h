@@ -39,6 +39,11 @@ struct RequesterNames {
   RequesterNames();
 };
 
+// RequesterNames as `openssl req -subject -nameopt RFC2253,-esc_msb` prints them (UTF-8).
+inline constexpr char kPrintedRequester[] =
+    "emailAddress=petrov@example.ru,CN=Ivan Petrov,title=Trader,OU=Back office,O=Банк Тест,L=Moscow,"
+    "ST=Moscow region,C=RU";
+
 CertRequestParams NamedRequest(std::int32_t kind, const std::string& requestFile, const RequesterNames& names = {},
                                std::int32_t flags = 0);
 

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "key_records.h"
+#include "request_files.h"
+
 namespace keytest {
 
 std::string BaseSettings() {
@@ -73,6 +76,27 @@ std::int32_t KeyTest::Generate(const void* record, std::int32_t generationFlags,
 std::int32_t KeyTest::ResetPassword(const std::string& carrier) {
   err_ = {};
   return Keys().resetKeyPassword(carrier.c_str(), err_.text, err_.size());
+}
+
+KeyTest::CertifiedCarrier KeyTest::MakeCertifiedCarrier(const std::string& name, std::string_view password,
+                                                        const testpki::Credentials& ca, std::string_view algorithm) {
+  CertifiedCarrier made{dir_.File(name), dir_.File(name + ".cer")};
+  const std::string requestFile = dir_.File(name + ".req");
+  const CertRequestParams request = NamedRequest(kRequestWithNewKeys, requestFile);
+  KeyGenParams record = KeyGenRecord(kKeyGenParamsWithPasswordTag, made.carrier, password);
+  SetText(record.algorithm, algorithm);
+  AskForRequest(record, &request);
+  EXPECT_EQ(Generate(&record), kKeyGenDone) << err_.str();
+  const testpki::CommandResult issued = IssueCertificate(requestFile, ca.certificate, ca.key, made.certificate);
+  EXPECT_EQ(issued.exit_code, 0) << issued.output;
+  return made;
+}
+
+bool KeyTest::OpensWith(const std::string& carrier, const std::string& password) {
+  Stop();
+  Start();
+  dialogs_.Queue({"ok " + password, "ok " + password});
+  return ResetPassword(carrier) == 1;
 }
 
 void KeyTest::WriteProviderSettings(std::string_view text) const { testsupport::WriteBytes(providerSettings_, text); }

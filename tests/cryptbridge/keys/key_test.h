@@ -14,6 +14,7 @@
 
 #include "cryptbridge/keys/key_api.h"
 #include "dispatcher_fixture.h"
+#include "pse_testing/test_pki.h"
 #include "scripted_dialogs.h"
 
 namespace keytest {
@@ -51,6 +52,19 @@ class KeyTest : public hubtest::DispatcherTest {
                         std::int32_t initKind = kKeyGenFromRecord, Language language = kEnglish,
                         void* callback = nullptr, void* callbackArgument = nullptr);
   std::int32_t ResetPassword(const std::string& carrier);
+
+  // A new carrier, its password given, with a key of the algorithm (the
+  // settings' default when empty) and the CA's certificate for it.
+  struct CertifiedCarrier {
+    std::string carrier;
+    std::string certificate;
+  };
+  CertifiedCarrier MakeCertifiedCarrier(const std::string& name, std::string_view password,
+                                        const testpki::Credentials& ca, std::string_view algorithm = {});
+
+  // Whether the password opens the carrier, asked of a freshly loaded module
+  // that remembers no password: the password is changed to itself.
+  bool OpensWith(const std::string& carrier, const std::string& password);
 
   // Replaces the provider's settings file.
   void WriteProviderSettings(std::string_view text) const;
