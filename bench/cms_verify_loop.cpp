@@ -5,7 +5,13 @@
 // Input: one signed form per line as the journal stores it, in hexadecimal: the signed
 // text, its zero byte, then the DER signature. The text and its zero byte are the
 // signed content. Lines without a zero byte are unsigned and are skipped.
+//
+// GOST R 34.10-2012 signatures need the "gost" engine: the ENGINE interface is deprecated
+// in OpenSSL 3.0, but on Debian 12 it is the only way to GOST signatures in CMS.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include <openssl/cms.h>
+#include <openssl/engine.h>
 #include <openssl/err.h>
 #include <openssl/x509.h>
 
@@ -23,15 +29,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: cms_verify_loop --ca FILE [--no-chain] [--min-seconds S] SIGNED_FORMS\n"
+    "usage: cms_verify_loop --ca FILE [--crl FILE] [--no-chain] [--min-seconds S] SIGNED_FORMS\n"
     "       cms_verify_loop --dump DIR --count N SIGNED_FORMS\n"
     "Verifies every signed form of SIGNED_FORMS (hexadecimal, one a line) against the CA\n"
     "certificates of FILE, repeating the whole set until S seconds (default 1) have passed.\n"
+    "--crl checks every certificate of a signer's chain against the CRLs of FILE as well.\n"
     "--no-chain checks the signatures only, not the signers' certificates.\n"
     "--dump writes the first N signatures and contents as DIR/K.sig (DER) and DIR/K.txt.\n";
 
 struct Options {
   std::string caFile;
+  std::string crlFile;
   std::string dumpDir;
   std::size_t dumpCount = 0;
   bool chain = true;
@@ -57,6 +65,8 @@ Options ParseOptions(int argc, char** argv) {
     };
     if (arg == "--ca") {
       options.caFile = value();
+    } else if (arg == "--crl") {
+      options.crlFile = value();
     } else if (arg == "--no-chain") {
       options.chain = false;
     } else if (arg == "--min-seconds") {
@@ -75,6 +85,29 @@ Options ParseOptions(int argc, char** argv) {
     throw std::invalid_argument("SIGNED_FORMS and --ca or --dump are required");
   }
   return options;
+}
+
+void LoadGostEngine() {
+  ENGINE_load_builtin_engines();
+  ENGINE* engine = ENGINE_by_id("gost");
+  if (engine == nullptr) throw std::runtime_error("the gost engine (libengine-gost-openssl) is not installed");
+  const bool ready = ENGINE_init(engine) == 1 && ENGINE_set_default(engine, ENGINE_METHOD_ALL) == 1;
+  ENGINE_free(engine);
+  if (!ready) throw std::runtime_error("the gost engine does not start");
+}
+
+StorePtr LoadStore(const Options& options) {
+  StorePtr store(X509_STORE_new());
+  if (!store || X509_STORE_load_file(store.get(), options.caFile.c_str()) != 1) {
+    throw std::runtime_error("cannot load CA certificates from " + options.caFile);
+  }
+  if (!options.crlFile.empty()) {
+    if (X509_STORE_load_file(store.get(), options.crlFile.c_str()) != 1) {
+      throw std::runtime_error("cannot load CRLs from " + options.crlFile);
+    }
+    X509_STORE_set_flags(store.get(), X509_V_FLAG_CRL_CHECK | X509_V_FLAG_CRL_CHECK_ALL);
+  }
+  return store;
 }
 
 int HexDigit(char c) {
@@ -140,10 +173,8 @@ int Run(const Options& options) {
     Dump(options, forms);
     return 0;
   }
-  StorePtr store(X509_STORE_new());
-  if (!store || X509_STORE_load_file(store.get(), options.caFile.c_str()) != 1) {
-    throw std::runtime_error("cannot load CA certificates from " + options.caFile);
-  }
+  LoadGostEngine();
+  StorePtr store = LoadStore(options);
   // The signers' certificates travel inside the signatures; CMS_BINARY keeps the
   // content byte for byte, zero byte included.
   unsigned int flags = CMS_BINARY | CMS_DETACHED;

@@ -76,7 +76,8 @@ std::int32_t CPAPI_GetCertificateInfo(const char* certificateFile, char** issuer
                                       char** validFrom, char** validTo, char* err, std::int32_t errLen);
 std::int32_t CPAPI_GetCertificateInfoEx(const char* certificateFile, CertificateInfo* info, char* err,
                                         std::int32_t errLen);
-// certificate: a file path, or the certificate itself (DER or PEM text).
+// certificate: a certificate file. Given the certificate itself as PEM text, only the
+// name attributes are filled: the other texts are read from a file.
 std::int32_t CPAPI_GetCertificateInfoEx2(const char* certificate, CertificateInfo2* info, char* err,
                                          std::int32_t errLen);
 std::int32_t CPAPI_FreeCertificateInfo(CertificateInfo* info, char* err, std::int32_t errLen);

@@ -8,6 +8,7 @@
 #include "cryptbridge/frame/mespro_text.h"
 #include "cryptbridge/certificates/validity_time.h"
 #include "cryptbridge/frame/error_texts.h"
+#include "cryptbridge/frame/kept_objects.h"
 #include "cryptbridge/frame/provider_state.h"
 #include "cryptbridge/frame/vendor_libraries.h"
 #include "winsupport/language.h"
@@ -19,7 +20,7 @@ namespace {
 
 std::mutex storeMutex;
 std::shared_ptr<CertificateStore>& StoreSlot() {
-  static auto& slot = *new std::shared_ptr<CertificateStore>;
+  static auto& slot = KeptUntilUnload<std::shared_ptr<CertificateStore>>();
   return slot;
 }
 

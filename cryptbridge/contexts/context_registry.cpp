@@ -3,13 +3,15 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "cryptbridge/frame/kept_objects.h"
+
 namespace cryptbridge {
 namespace {
 
 std::mutex registryMutex;
 
 std::unordered_set<const void*>& Live() {
-  static auto& live = *new std::unordered_set<const void*>;
+  static auto& live = KeptUntilUnload<std::unordered_set<const void*>>();
   return live;
 }
 

@@ -1,5 +1,7 @@
 // What the module does when it is loaded into a process and unloaded again.
 #include "cipherhub/interface/provider_api.h"
+#include "cryptbridge/frame/kept_objects.h"
+#include "cryptbridge/frame/password_prompts.h"
 #include "cryptbridge/frame/provider_state.h"
 #include "winsupport/own_module.h"
 #include "winsupport/path_helpers.h"
@@ -12,7 +14,12 @@ __attribute__((constructor)) void AttachModule() {
 }
 
 // A host that unloads the module without uninitializing it still gets the
-// libraries' starts ended.
-__attribute__((destructor)) void DetachModule() { CPAPI_UninitializeLib(nullptr, 0, nullptr, nullptr); }
+// libraries' starts ended; nothing of the module is left behind in them or
+// on the heap.
+__attribute__((destructor)) void DetachModule() {
+  CPAPI_UninitializeLib(nullptr, 0, nullptr, nullptr);
+  cryptbridge::UnregisterPromptsAndErrorBoxes();
+  cryptbridge::ReleaseKeptObjects();
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compat/text1251.h"
+#include "cryptbridge/frame/kept_objects.h"
 #include "winsupport/error_buffer.h"
 
 namespace cryptbridge {
@@ -19,11 +20,16 @@ struct PasswordCacheEntry {
   std::string name;
   int kind;
   std::string password;
+
+  // Every copy the cache leaves behind, when it grows or goes, is overwritten.
+  ~PasswordCacheEntry() {
+    WipeText(name);
+    WipeText(password);
+  }
 };
 
-// Never destroyed: a late uninitialization may still clear it.
 std::vector<PasswordCacheEntry>& Cache() {
-  static auto& cache = *new std::vector<PasswordCacheEntry>;
+  static auto& cache = KeptUntilUnload<std::vector<PasswordCacheEntry>>();
   return cache;
 }
 
@@ -38,7 +44,7 @@ PasswordCacheEntry* Find(std::string_view name, int kind) {
 }  // namespace
 
 std::recursive_mutex& ProviderMutex() {
-  static auto& mutex = *new std::recursive_mutex;
+  static auto& mutex = KeptUntilUnload<std::recursive_mutex>();
   return mutex;
 }
 
@@ -70,10 +76,6 @@ bool HasCachedPassword(std::string_view name) {
 
 void ClearPasswordCache() {
   std::lock_guard lock(ProviderMutex());
-  for (PasswordCacheEntry& entry : Cache()) {
-    WipeText(entry.name);
-    WipeText(entry.password);
-  }
   std::vector<PasswordCacheEntry>().swap(Cache());
 }
 

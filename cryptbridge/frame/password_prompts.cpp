@@ -125,4 +125,18 @@ void RegisterKeyPromptAndErrorBoxes() {
   mp.SetKeysPasswordCallbackFun(&KeyFilePrompt);
 }
 
+void UnregisterPromptsAndErrorBoxes() {
+  GuardVendorCall({}, 0, [] {
+    const MessageProEntries& mp = MessagePro();
+    mp.SetPSEPasswordCallbackFun(nullptr);
+    mp.Set_eTokenPasswordCallbackFun(nullptr);
+    mp.Set_ruTokenPasswordCallbackFun(nullptr);
+    mp.Set_PKCS11TokenPasswordCallbackFun(nullptr);
+    mp.SetPrivateKeyErrorCallbackFun(nullptr);
+    mp.SetCertificateErrorCallbackFun(nullptr);
+    mp.SetKeysPasswordCallbackFun(nullptr);
+    return 0;
+  });
+}
+
 }  // namespace cryptbridge

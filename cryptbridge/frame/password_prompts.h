@@ -27,4 +27,8 @@ void RegisterCarrierPrompts();
 // Registers the key file prompt and the two error boxes.
 void RegisterKeyPromptAndErrorBoxes();
 
+// Takes every prompt and error box back from Message-PRO, which may stay
+// loaded after the module that registered them is gone.
+void UnregisterPromptsAndErrorBoxes();
+
 }  // namespace cryptbridge

@@ -68,8 +68,7 @@ struct ProviderState {
   bool passwordChangeInProgress = false;
 };
 
-// The one instance. It is never destroyed, so that the module's detach and a
-// dispatcher that shuts down late can still use it.
+// The one instance, kept until the module is unloaded (kept_objects.h).
 ProviderState& Provider();
 
 }  // namespace cryptbridge

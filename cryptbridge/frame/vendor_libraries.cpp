@@ -5,6 +5,7 @@
 
 #include "compat/module.h"
 #include "compat/paths.h"
+#include "cryptbridge/frame/kept_objects.h"
 
 namespace cryptbridge {
 namespace {
@@ -48,19 +49,19 @@ void BindAll<kSslProFile>(SslProEntries& entries, const compat::Module& module) 
 }
 #undef CRYPTBRIDGE_BIND_ENTRY
 
-// A library is loaded once and kept until the process ends: the tables point
+// A library is loaded once and kept as long as the module: the tables point
 // into it, and callers may still hold its objects.
 template <const char* library>
 const compat::Module& LoadedOnce() {
-  static const compat::Module& module =
-      *new compat::Module(compat::Module::Load(compat::CombinePath(compat::GetProgramDir(), library), nullptr));
+  static const compat::Module& module = KeptUntilUnload<compat::Module>(
+      compat::Module::Load(compat::CombinePath(compat::GetProgramDir(), library), nullptr));
   return module;
 }
 
 template <const char* library, typename Entries>
 Entries& Table() {
   static Entries& entries = []() -> Entries& {
-    auto& table = *new Entries;
+    auto& table = KeptUntilUnload<Entries>();
     BindAll<library>(table, compat::Module{});
     return table;
   }();

@@ -1,7 +1,7 @@
 // The two vendor libraries, "mespro.dll" (Message-PRO) and "sslpro.dll"
 // (SSL-PRO), as the provider reaches them: loaded once by full path from the
-// executable's folder and never unloaded, every function bound by name into a
-// process-wide table. A library that did not load, or a name it does not
+// executable's folder and kept until the module itself is unloaded, every
+// function bound by name into a process-wide table. A library that did not load, or a name it does not
 // export, is bound to a substitute that throws VendorMissing; every operation
 // that calls into the libraries catches it and reports the matching message.
 #pragma once

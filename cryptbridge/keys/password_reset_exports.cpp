@@ -23,7 +23,7 @@ constexpr std::size_t kCarrierPathLimit = 255;
 std::int32_t ResetPasswordLocked(const std::string& carrier, const ErrorBuffer& err) {
   OperationStart start;
   if (!start.Begin(err)) return 0;
-  // The prompts Message-PRO holds may be those of an earlier load of this module.
+  // Without a start of this module's own Message-PRO has no prompts to ask with.
   RegisterCarrierPrompts();
   RegisterKeyPromptAndErrorBoxes();
   const PasswordChangeWording wording(true);

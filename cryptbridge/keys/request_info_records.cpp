@@ -5,14 +5,15 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "cryptbridge/frame/kept_objects.h"
+
 namespace cryptbridge {
 namespace {
 
 std::mutex recordsMutex;
 
-// Never destroyed: a caller may release a record while the module is being unloaded.
 std::unordered_set<const void*>& Kept() {
-  static auto& kept = *new std::unordered_set<const void*>;
+  static auto& kept = KeptUntilUnload<std::unordered_set<const void*>>();
   return kept;
 }
 

@@ -6,12 +6,15 @@
 #include <string_view>
 
 #include "openssl_handles.h"
+#include "random.h"
 
 namespace demo {
 
-// SignedData over `content` in DER: SHA-256, the signer's certificate included, the content
-// left out. The signing time is given rather than taken from the clock, so that the same
-// journal comes out the same; RSA PKCS#1 v1.5 signatures need no randomness.
-std::string SignDetached(X509* certificate, EVP_PKEY* key, std::string_view content, std::time_t signingTime);
+// SignedData over `content` in DER: GOST R 34.11-2012 (512 bit) for a GOST key, SHA-256 for
+// an RSA key, the signer's certificate included, the content left out. The signing time is
+// given rather than taken from the clock, and a GOST signature's nonce comes from `random`,
+// so that the same journal comes out the same.
+std::string SignDetached(X509* certificate, EVP_PKEY* key, std::string_view content, std::time_t signingTime,
+                         Random& random);
 
 }  // namespace demo

@@ -6,18 +6,22 @@
 #include <utility>
 
 #include "compat/text1251.h"
-#include "deterministic_rsa.h"
 #include "hex.h"
+#include "seeded_randomness.h"
+#include "signing_keys.h"
 
 namespace demo {
 namespace {
 
-constexpr int kKeyBits = 2048;
 constexpr std::int64_t kCaSerial = 1;
 constexpr std::int64_t kFirstSignerSerial = 0x15A000000000;
 // Fixed validity, so that the certificates depend on the seed alone.
 constexpr const char* kNotBefore = "20200101000000Z";
 constexpr const char* kNotAfter = "20491231235959Z";
+// The revocation list: issued before the demo's trading days, next one due when the certificates
+// end, so that it stays current; the revoked certificates were revoked when it was issued.
+constexpr const char* kCrlIssued = "20240101000000Z";
+constexpr long kCrlNumber = 1;
 
 struct NameEntry {
   const char* field;
@@ -42,9 +46,16 @@ void AddExtension(X509* certificate, X509* issuer, int nid, const char* value) {
   Check(extension != nullptr && X509_add_ext(certificate, extension.get(), -1) == 1, "X509_add_ext");
 }
 
+Asn1TimePtr Time(const char* text) {
+  Asn1TimePtr time(ASN1_TIME_new());
+  Check(time != nullptr && ASN1_TIME_set_string_X509(time.get(), text) == 1, "ASN1_TIME_set_string_X509");
+  return time;
+}
+
 struct Issuer {
   X509* certificate;  // null: the certificate signs itself
   EVP_PKEY* key;
+  Random& random;     // the signature's nonce, for GOST keys
 };
 
 X509Ptr IssueCertificate(std::int64_t serial, const X509_NAME* subject, EVP_PKEY* subjectKey, const Issuer& issuer) {
@@ -65,8 +76,43 @@ X509Ptr IssueCertificate(std::int64_t serial, const X509_NAME* subject, EVP_PKEY
                ca ? "critical,keyCertSign,cRLSign" : "critical,digitalSignature,nonRepudiation");
   AddExtension(self, signedBy, NID_subject_key_identifier, "hash");
   AddExtension(self, signedBy, NID_authority_key_identifier, "keyid:always");
-  Check(X509_sign(self, issuer.key, EVP_sha256()) > 0, "X509_sign");
+  const SeededRandomness seeded(issuer.random);
+  Check(X509_sign(self, issuer.key, DigestFor(issuer.key)) > 0, "X509_sign");
   return certificate;
+}
+
+void Revoke(X509_CRL* crl, X509* certificate) {
+  X509RevokedPtr entry(X509_REVOKED_new());
+  Check(entry != nullptr && X509_REVOKED_set_serialNumber(entry.get(), X509_get_serialNumber(certificate)) == 1 &&
+            X509_REVOKED_set_revocationDate(entry.get(), Time(kCrlIssued).get()) == 1,
+        "revoked certificate entry");
+  Check(X509_CRL_add0_revoked(crl, entry.get()) == 1, "X509_CRL_add0_revoked");
+  entry.release();  // the list owns it now
+}
+
+X509CrlPtr IssueCrl(const std::vector<Signer>& signers, const Issuer& issuer) {
+  X509CrlPtr crl(X509_CRL_new());
+  Check(crl != nullptr, "X509_CRL_new");
+  Check(X509_CRL_set_version(crl.get(), 1) == 1 &&
+            X509_CRL_set_issuer_name(crl.get(), X509_get_subject_name(issuer.certificate)) == 1 &&
+            X509_CRL_set1_lastUpdate(crl.get(), Time(kCrlIssued).get()) == 1 &&
+            X509_CRL_set1_nextUpdate(crl.get(), Time(kNotAfter).get()) == 1,
+        "revocation list fields");
+  for (const Signer& signer : signers) {
+    if (signer.revoked) Revoke(crl.get(), signer.certificate.get());
+  }
+  Check(X509_CRL_sort(crl.get()) == 1, "X509_CRL_sort");
+  Asn1IntegerPtr number(ASN1_INTEGER_new());
+  Check(number != nullptr && ASN1_INTEGER_set(number.get(), kCrlNumber) == 1 &&
+            X509_CRL_add1_ext_i2d(crl.get(), NID_crl_number, number.get(), 0, 0) == 1,
+        "CRL number");
+  X509V3_CTX ctx;
+  X509V3_set_ctx(&ctx, issuer.certificate, nullptr, nullptr, crl.get(), 0);
+  X509ExtensionPtr keyId(X509V3_EXT_nconf_nid(nullptr, &ctx, NID_authority_key_identifier, "keyid:always"));
+  Check(keyId != nullptr && X509_CRL_add_ext(crl.get(), keyId.get(), -1) == 1, "CRL authority key identifier");
+  const SeededRandomness seeded(issuer.random);
+  Check(X509_CRL_sign(crl.get(), issuer.key, DigestFor(issuer.key)) > 0, "X509_CRL_sign");
+  return crl;
 }
 
 std::string NameText(const X509_NAME* name) {
@@ -101,48 +147,54 @@ std::string FullNameUtf8(const Person& person) {
   return compat::Cp1251ToUtf8(name);
 }
 
-void WritePem(const std::filesystem::path& path, X509* certificate) {
+template <class Object>
+void WritePem(const std::filesystem::path& path, const Object* object, int (*write)(BIO*, const Object*)) {
   BioPtr file(BIO_new_file(path.c_str(), "w"));
-  Check(file != nullptr, "open certificate file");
-  Check(PEM_write_bio_X509(file.get(), certificate) == 1 && BIO_flush(file.get()) == 1, "write certificate file");
+  Check(file != nullptr, "open PEM file");
+  Check(write(file.get(), object) == 1 && BIO_flush(file.get()) == 1, "write PEM file");
 }
 
 }  // namespace
 
 DemoPki::DemoPki(std::uint64_t seed, const ReferenceData& reference) {
   Random caRandom(seed ^ 0xCA00CA00CA00CA00ull);
-  caKey_ = DeterministicRsaKey(caRandom, kKeyBits);
+  caKey_ = DeriveKey(KeyKind::kGost2012_512, caRandom);
   const X509NamePtr caName =
       MakeName({{"C", "RU"}, {"O", "Демонстрационная биржа"}, {"CN", "Учебный удостоверяющий центр"}});
-  caCertificate_ = IssueCertificate(kCaSerial, caName.get(), caKey_.get(), {nullptr, caKey_.get()});
+  caCertificate_ = IssueCertificate(kCaSerial, caName.get(), caKey_.get(), {nullptr, caKey_.get(), caRandom});
+  const Issuer ca{caCertificate_.get(), caKey_.get(), caRandom};
 
   for (const User& user : reference.users) {
-    if (!user.hasKey) continue;
+    if (user.key == KeyKind::kNone) continue;
     const Person* person = reference.FindPerson(user.personId);
     const Organization* organization = person ? reference.FindOrganization(person->orgId) : nullptr;
     if (organization == nullptr) continue;
     Random keyRandom(seed ^ (0x5EED000000000000ull + static_cast<std::uint64_t>(user.id)));
     Signer signer;
     signer.userId = user.id;
-    signer.key = DeterministicRsaKey(keyRandom, kKeyBits);
+    signer.kind = user.key;
+    signer.key = DeriveKey(user.key, keyRandom);
     const X509NamePtr subject = MakeName(
         {{"C", "RU"}, {"O", compat::Cp1251ToUtf8(organization->name)}, {"CN", FullNameUtf8(*person)}});
-    signer.certificate = IssueCertificate(kFirstSignerSerial + user.id, subject.get(), signer.key.get(),
-                                          {caCertificate_.get(), caKey_.get()});
+    signer.certificate = IssueCertificate(kFirstSignerSerial + user.id, subject.get(), signer.key.get(), ca);
     signer.thumbprint = Thumbprint(signer.certificate.get());
     signer.serialNumber = SerialText(signer.certificate.get());
     signer.issuer = NameText(X509_get_issuer_name(signer.certificate.get()));
     signer.subject = NameText(X509_get_subject_name(signer.certificate.get()));
     signer.registered = user.keyRegistered;
+    signer.revoked = user.keyRevoked;
     signers_.push_back(std::move(signer));
   }
+  crl_ = IssueCrl(signers_, ca);
 }
 
 void DemoPki::WriteCertificates(const std::filesystem::path& directory) const {
   std::filesystem::create_directories(directory);
-  WritePem(directory / kCaFileName, caCertificate_.get());
+  WritePem(directory / kCaFileName, caCertificate_.get(), PEM_write_bio_X509);
+  WritePem(directory / kCrlFileName, crl_.get(), PEM_write_bio_X509_CRL);
   for (const Signer& signer : signers_) {
-    WritePem(directory / ("signer-" + std::to_string(signer.userId) + ".pem"), signer.certificate.get());
+    WritePem(directory / ("signer-" + std::to_string(signer.userId) + ".pem"), signer.certificate.get(),
+             PEM_write_bio_X509);
   }
 }
 

@@ -1,5 +1,6 @@
-// The demo's certificate authority and one signing key and certificate per user
-// who signs, all derived from the journal's seed.
+// The demo's certificate authority, one signing key and certificate per user who
+// signs, and the CA's current revocation list, all derived from the journal's seed.
+// The CA's key is GOST R 34.10-2012 (512 bit); it certifies GOST and RSA keys alike.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace demo {
 
 struct Signer {
   int userId = 0;
+  KeyKind kind = KeyKind::kNone;
   EvpPkeyPtr key;
   X509Ptr certificate;
   std::string thumbprint;    // SHA-1 of the DER certificate, upper-case hex
@@ -21,15 +23,18 @@ struct Signer {
   std::string issuer;        // RFC 2253 form, Windows-1251
   std::string subject;
   bool registered = false;   // has a CRYPTO_PRO_KEY row
+  bool revoked = false;      // on the CA's revocation list
 };
 
 class DemoPki {
  public:
   static constexpr const char* kCaFileName = "demo-ca.pem";
+  static constexpr const char* kCrlFileName = "demo-ca-crl.pem";
 
   DemoPki(std::uint64_t seed, const ReferenceData& reference);
 
-  // kCaFileName and "signer-<user id>.pem" for every signer, PEM, replacing older files.
+  // kCaFileName, kCrlFileName and "signer-<user id>.pem" for every signer, PEM, replacing
+  // older files.
   void WriteCertificates(const std::filesystem::path& directory) const;
 
   const Signer* FindSigner(int userId) const;
@@ -39,6 +44,7 @@ class DemoPki {
   EvpPkeyPtr caKey_;
   X509Ptr caCertificate_;
   std::vector<Signer> signers_;
+  X509CrlPtr crl_;
 };
 
 }  // namespace demo

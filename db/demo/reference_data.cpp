@@ -68,20 +68,21 @@ std::vector<Person> MakePersons() {
 }
 
 std::vector<User> MakeUsers() {
-  // id, person, login, client codes, has key, key registered, has firms
+  constexpr KeyKind gost = KeyKind::kGost2012_512, rsa = KeyKind::kRsa2048, none = KeyKind::kNone;
+  // id, person, login, client codes, key, key registered, key revoked, has firms
   return {
-      {1001, 1, "ivanov_ip", {"10017", W("КЛ-0001")}, true, true, true},
-      {1002, 2, "smirnova_ms", {"10022", "10023"}, true, true, true},
-      {1003, 3, "kuznetsov_av", {W("ИК-0042")}, true, true, true},
-      {1004, 4, "popova_on", {"20031", "20032", "20033"}, true, true, true},
-      {1005, 5, "", {"30041"}, false, false, true},
-      {1006, 6, "sokolova_ei", {W("БС-7788")}, true, true, true},
-      {1007, 7, "mikhailov_so", {"40051"}, true, false, true},
-      {1008, 8, "novikova_np", {"40052"}, false, false, true},
-      {1009, 9, "fedorov_au", {W("КЛ-0009"), "10091"}, true, true, true},
-      {1010, 10, "", {"20101"}, false, false, true},
-      {1011, 11, "smith_j", {"30111"}, false, false, false},
-      {1099, 0, "", {"ROBOT"}, false, false, false},
+      {1001, 1, "ivanov_ip", {"10017", W("КЛ-0001")}, gost, true, false, true},
+      {1002, 2, "smirnova_ms", {"10022", "10023"}, gost, true, false, true},
+      {1003, 3, "kuznetsov_av", {W("ИК-0042")}, rsa, true, false, true},
+      {1004, 4, "popova_on", {"20031", "20032", "20033"}, gost, true, false, true},
+      {1005, 5, "", {"30041"}, none, false, false, true},
+      {1006, 6, "sokolova_ei", {W("БС-7788")}, gost, true, true, true},
+      {1007, 7, "mikhailov_so", {"40051"}, gost, false, false, true},
+      {1008, 8, "novikova_np", {"40052"}, none, false, false, true},
+      {1009, 9, "fedorov_au", {W("КЛ-0009"), "10091"}, rsa, true, false, true},
+      {1010, 10, "", {"20101"}, none, false, false, true},
+      {1011, 11, "smith_j", {"30111"}, none, false, false, false},
+      {1099, 0, "", {"ROBOT"}, none, false, false, false},
   };
 }
 

@@ -54,13 +54,17 @@ struct Person {
   int orgId = 0;
 };
 
+// The key a user signs with; the demo's CA issues certificates for both kinds.
+enum class KeyKind { kNone, kGost2012_512, kRsa2048 };
+
 struct User {
   int id = 0;
   int personId = 0;          // 0: a server robot with no USERS row
   std::string login;         // token login; empty: no row
   std::vector<std::string> clientCodes;
-  bool hasKey = false;       // signs its transactions
-  bool keyRegistered = false;  // its certificate has a CRYPTO_PRO_KEY row
+  KeyKind key = KeyKind::kNone;  // kNone: signs nothing
+  bool keyRegistered = false;    // its certificate has a CRYPTO_PRO_KEY row
+  bool keyRevoked = false;       // the CA's revocation list holds its certificate
   bool hasFirms = true;      // has USER_SECC_FIRM rows
 };
 

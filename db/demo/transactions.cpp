@@ -27,6 +27,7 @@ namespace {
 constexpr std::size_t kOpenOrdersKept = 50;
 constexpr const char* kZeroHash = "0000000000000000000000000000000000000000";
 constexpr std::int64_t kFirstExchangeNumber = 1000000000000;
+constexpr int kAlteredEvery = 50;
 
 bool IsRobot(const User& user) { return user.personId == 0; }
 
@@ -366,9 +367,13 @@ void TransactionFactory::AttachPureData(TransactionDraft& draft, const char* act
   }
   // The signed data is the text with its terminating zero byte; the signature follows it.
   const std::string content = text + '\0';
-  draft.row.pureData =
-      content + SignDetached(signer->certificate.get(), signer->key.get(), content, ToUnixTime(draft.row.serverTime));
-  if (random_.Chance(5)) draft.row.pureData[text.size() - 1] ^= 1;  // altered after signing
+  // Each signature's nonces from a stream of its own: the journal's later choices do not
+  // depend on how many numbers a signature takes.
+  Random nonces(random_.Next());
+  draft.row.pureData = content + SignDetached(signer->certificate.get(), signer->key.get(), content,
+                                              ToUnixTime(draft.row.serverTime), nonces);
+  // Every so many signed transactions one is altered after signing: its closing ';' becomes ':'.
+  if (++signedCount_ % kAlteredEvery == 0) draft.row.pureData[text.size() - 1] ^= 1;
   const auto hashRoll = random_.Below(1000);
   draft.row.certificateHash = hashRoll < 30 ? kZeroHash : hashRoll < 50 ? "" : signer->thumbprint;
 }

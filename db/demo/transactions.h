@@ -62,6 +62,7 @@ class TransactionFactory {
   JournalTables& tables_;
   int nextTransId_ = 1;
   int nextStopOrderId_ = 1;
+  int signedCount_ = 0;
   std::int64_t nextOrderNumber_ = 7000000001;
   std::map<int, std::int64_t> lastRequestId_;
   std::map<int, std::deque<PlacedOrder>> openOrders_;

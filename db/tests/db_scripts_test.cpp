@@ -1,36 +1,23 @@
 // create-db and drop-db against the real server: one command makes a loaded
 // database, and bad requests are refused without touching what exists.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "odbc_session.h"
 #include "pg_test_env.h"
+#include "shell_command.h"
 #include "temp_dir.h"
 
 namespace {
 
 using dbtest::OdbcSession;
-
-struct Outcome {
-  int exitCode;
-  std::string output;
-};
+using dbtest::Outcome;
 
 Outcome RunScript(const std::string& arguments) {
-  const std::string command = std::string(DB_SCRIPTS_DIR) + "/" + arguments + " 2>&1";
-  Outcome outcome{-1, {}};
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  while (std::size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) outcome.output.append(buffer, count);
-  const int status = pclose(pipe);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return dbtest::RunShell(std::string(DB_SCRIPTS_DIR) + "/" + arguments);
 }
 
 class DbScripts : public ::testing::Test {

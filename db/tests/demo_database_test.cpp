@@ -1,7 +1,6 @@
 // The demo database through the program's own road: unixODBC, the PostgreSQL ANSI
 // driver and a connection that asks for Windows-1251 text.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,7 +9,6 @@
 #include "compat/text1251.h"
 #include "odbc_session.h"
 #include "pg_test_env.h"
-#include "temp_dir.h"
 
 namespace {
 
@@ -25,18 +23,6 @@ constexpr const char* kMainColumns =
     "FROM dbo.TRANS T JOIN dbo.SESSIONS SES ON (T.SESSION_ID=SES.SESSIONID) "
     "LEFT OUTER JOIN dbo.STOP_ORDERS S ON (T.TRANS_ID = S.GENERATED_TRANS_ID) "
     "WHERE (T.SERVER_TIME<='2024-03-15T23:59:59') AND (T.SERVER_TIME>='2024-03-11T00:00:00')";
-
-std::string DecodeHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return bytes;
-}
-
-// Exit code of a shell command, its output dropped.
-int RunQuietly(const std::string& command) {
-  const int status = std::system((command + " >/dev/null 2>&1").c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class DemoDatabase : public ::testing::Test {
  protected:
@@ -185,47 +171,6 @@ TEST_F(DemoDatabase, EveryContinuationEndsWithTheMarker) {
       FROM dbo.trans t)").at(0);
   EXPECT_EQ(*missing[0], "0");
   EXPECT_EQ(*missing[1], "0");
-}
-
-TEST_F(DemoDatabase, ASignatureVerifiesAgainstTheDemoCa) {
-  // Signed transactions whose certificate is registered; one of the first few was left
-  // unaltered after signing.
-  const auto candidates = db_->Query(
-      "SELECT t.trans_id, t.certificate_hash, concat(t.pure_trans_data, t.pure_trans_data1) FROM dbo.trans t "
-      "JOIN dbo.crypto_pro_key k ON k.user_id = t.user_id AND k.hash_sum = t.certificate_hash "
-      "ORDER BY t.trans_id LIMIT 5");
-  ASSERT_FALSE(candidates.empty());
-  testsupport::TempDir dir;
-  for (const auto& candidate : candidates) {
-    // The pure data as the program assembles it: TRANS, then TRANS_DATA parts up to the marker.
-    std::string hex = *candidate[2];
-    for (const auto& part : db_->Query("SELECT concat(pure_trans_data1, pure_trans_data2, pure_trans_data3, "
-                                       "pure_trans_data4) FROM dbo.trans_data WHERE trans_id=" + *candidate[0] +
-                                       " ORDER BY part")) {
-      if (part[0]->find("##") != std::string::npos) break;
-      hex += *part[0];
-    }
-    const std::string pure = DecodeHex(hex);
-    const std::size_t zero = pure.find('\0');
-    ASSERT_NE(zero, std::string::npos);
-    // The signed data is the text with its zero byte; the detached signature follows.
-    testsupport::WriteBytes(dir.File("data"), pure.substr(0, zero + 1));
-    testsupport::WriteBytes(dir.File("sign.der"), pure.substr(zero + 1));
-    const std::string verify = "openssl cms -verify -binary -inform DER -in " + dir.File("sign.der") + " -content " +
-                               dir.File("data") + " -CAfile " + env_->certsDir + "/demo-ca.pem -signer " +
-                               dir.File("signer.pem") + " -out /dev/null";
-    if (RunQuietly(verify) != 0) continue;
-    ASSERT_EQ(RunQuietly("openssl x509 -in " + dir.File("signer.pem") + " -noout -fingerprint -sha1 -out " +
-                  dir.File("fingerprint")),
-              0);
-    std::string fingerprint = testsupport::ReadBytes(dir.File("fingerprint"));
-    fingerprint = fingerprint.substr(fingerprint.find('=') + 1);
-    std::erase(fingerprint, ':');
-    std::erase(fingerprint, '\n');
-    EXPECT_EQ(fingerprint, *candidate[1]) << "the certificate hash names the signer's certificate";
-    return;
-  }
-  FAIL() << "none of the first signatures verifies";
 }
 
 }  // namespace

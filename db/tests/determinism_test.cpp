@@ -1,4 +1,5 @@
-// The same options give the same journal and certificates, byte for byte.
+// The same options give the same journal, signatures included, and the same certificates
+// and revocation list, byte for byte, although GOST keys and signatures take random numbers.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@ namespace {
 struct Output {
   std::string sql;
   std::string caCertificate;
+  std::string crl;
 };
 
 Output Generate(std::uint64_t seed, const testsupport::TempDir& dir) {
@@ -27,7 +29,8 @@ Output Generate(std::uint64_t seed, const testsupport::TempDir& dir) {
   std::FILE* out = open_memstream(&text, &size);
   WriteJournal(options, out);
   std::fclose(out);
-  Output output{std::string(text, size), testsupport::ReadBytes(dir.File("demo-ca.pem"))};
+  Output output{std::string(text, size), testsupport::ReadBytes(dir.File("demo-ca.pem")),
+                testsupport::ReadBytes(dir.File("demo-ca-crl.pem"))};
   std::free(text);
   return output;
 }
@@ -38,10 +41,13 @@ TEST(Determinism, TheSameSeedGivesTheSameJournal) {
   const Output b = Generate(42, second);
   const Output c = Generate(43, other);
   ASSERT_FALSE(a.caCertificate.empty());
+  ASSERT_FALSE(a.crl.empty());
   EXPECT_TRUE(a.sql == b.sql);
   EXPECT_EQ(a.caCertificate, b.caCertificate);
+  EXPECT_EQ(a.crl, b.crl);
   EXPECT_FALSE(a.sql == c.sql);
   EXPECT_NE(a.caCertificate, c.caCertificate);
+  EXPECT_NE(a.crl, c.crl);
   EXPECT_NE(a.sql.find("COPY dbo.trans ("), std::string::npos);
 }
 

@@ -19,7 +19,7 @@ struct PgTestEnv {
   std::string database;
   std::string user;
   std::string password;
-  std::string certsDir;  // demo-ca.pem and signer-<user id>.pem of the demo journal
+  std::string certsDir;  // demo-ca.pem, demo-ca-crl.pem and signer-<user id>.pem of the demo journal
 
   // psqlODBC settings that make the connection deliver Windows-1251 text; also what
   // [TAVO_DB] AdditionalParameters needs besides the port.
