@@ -47,6 +47,8 @@ struct RequestCase {
   std::vector<std::string> notShown;
 };
 
+void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
+
 class RequestRecordTest : public KeyTest, public testing::WithParamInterface<RequestCase> {
  protected:
   // The request record of the case; named records carry RequesterNames.
@@ -128,6 +130,8 @@ struct SignedCase {
   bool derContent;        // the request inside the signed message
 };
 
+void PrintTo(const SignedCase& c, std::ostream* out) { *out << c.name; }
+
 class SignedRequestTest : public KeyTest, public testing::WithParamInterface<SignedCase> {};
 
 // A key certified by the CA signs the request of a new key; the signed
@@ -145,7 +149,7 @@ TEST_P(SignedRequestTest, CertifiedKeyVouchesForTheRequest) {
   KeyGenParams record = KeyGenRecord(kKeyGenParamsWithPasswordTag, dir_.File("user"), "user secret");
   AskForRequest(record, &request);
   ASSERT_EQ(Generate(&record), kKeyGenDone) << err_.str();
-  EXPECT_TRUE(dialogs_.Transcript().empty()) << dialogs_.TranscriptText();
+  EXPECT_THAT(ShownTexts(), testing::IsEmpty());
 
   const std::string bytes = FileBytes(requestFile);
   const bool pem = *c.firstLine != '\0';

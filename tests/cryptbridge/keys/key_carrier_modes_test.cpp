@@ -13,10 +13,9 @@
 namespace keytest {
 namespace {
 
-using testing::HasSubstr;
+using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::SizeIs;
-
-constexpr char kChangeWording[] = "Password changing procedure is in progress";
 
 // Every file of a directory tree with its bytes.
 std::map<std::string, std::string> Snapshot(const std::string& directory) {
@@ -55,7 +54,7 @@ TEST_F(KeyCarrierModesTest, PasswordLeftToTheLibraryIsAskedTwiceAndAgainToOpenTh
   dialogs_.Queue({"ok typed secret", "ok typed secret", "ok typed secret"});
   const KeyGenParams record = KeyGenRecord(kKeyGenParamsTag, carrier_);
   ASSERT_EQ(Generate(&record), kKeyGenDone) << err_.str();
-  EXPECT_THAT(dialogs_.Transcript(), SizeIs(3)) << dialogs_.TranscriptText();
+  EXPECT_THAT(ShownTexts(), SizeIs(3));
   EXPECT_EQ(KeyObjects(carrier_), 1u);
   EXPECT_TRUE(OpensWith(carrier_, "typed secret"));
 }
@@ -79,7 +78,7 @@ TEST_F(KeyCarrierModesTest, CancelledPromptFailsAndTheNextCallAsksAgain) {
 
   dialogs_.Queue({"ok second try", "ok second try", "ok second try"});
   EXPECT_EQ(Generate(&record), kKeyGenDone) << err_.str();
-  EXPECT_TRUE(dialogs_.Queued().empty());
+  EXPECT_THAT(ShownTexts(), SizeIs(4));
 }
 
 TEST_F(KeyCarrierModesTest, RememberedPasswordOfTheCarrierIsTakenWithoutAsking) {
@@ -88,7 +87,7 @@ TEST_F(KeyCarrierModesTest, RememberedPasswordOfTheCarrierIsTakenWithoutAsking) 
   KeyGenParams record = KeyGenRecord(kKeyGenParamsCachedPasswordTag, carrier_);
   record.useCachedPassword = 1;
   ASSERT_EQ(Generate(&record, kKeyGenConfirmPassword | kKeyGenOverwrite), kKeyGenDone) << err_.str();
-  EXPECT_TRUE(dialogs_.Transcript().empty()) << dialogs_.TranscriptText();
+  EXPECT_THAT(ShownTexts(), IsEmpty());
   EXPECT_TRUE(OpensWith(carrier_, "remembered secret"));
 }
 
@@ -124,9 +123,7 @@ TEST_F(KeyCarrierModesTest, ChangingModeAddsAKeyAndSetsTheNewPassword) {
   dialogs_.Queue({"ok old secret", "ok new secret"});
   const KeyGenParams record = KeyGenRecord(kKeyGenParamsTag, carrier_);
   ASSERT_EQ(Generate(&record, kKeyGenChangePassword), kKeyGenDone) << err_.str();
-  const std::vector<testsupport::ShownDialog> shown = dialogs_.Transcript();
-  ASSERT_THAT(shown, SizeIs(2)) << dialogs_.TranscriptText();
-  for (const testsupport::ShownDialog& prompt : shown) EXPECT_THAT(prompt.text, HasSubstr(kChangeWording));
+  EXPECT_THAT(ShownTexts(), ElementsAre(kChangeWording, kChangeWording));
   EXPECT_EQ(KeyObjects(carrier_), 2u);
   EXPECT_TRUE(TemporaryLeftovers().empty());
   EXPECT_TRUE(OpensWith(carrier_, "new secret"));
@@ -161,19 +158,16 @@ TEST_F(KeyCarrierModesTest, KeyFileWithItsOwnPasswordIsAskedForByName) {
   const std::string certificate = dir_.File("user.cer");
   const testpki::CommandResult issued = IssueCertificate(requestFile, ca.certificate, ca.key, certificate);
   ASSERT_EQ(issued.exit_code, 0) << issued.output;
-  WriteProviderSettings(BaseSettings() + "\n[signal_com_message_pro_sign_settings]\npse_path=" + carrier_ +
-                        "\nsign_cert_file_name=" + certificate + "\nsign_key_file_name=" + keyFile + "\n");
+  WriteSettings(SigningSettings(carrier_, certificate, keyFile));
 
   Stop();
   Start();
   dialogs_.Queue({"ok carrier secret", "ok key secret"});
-  const CpdCryptoContext signing = NewContext(provider(), hubtest::kSignContext, providerSettings_.c_str());
+  const CpdCryptoContext signing = NewSigningContext();
   ASSERT_NE(signing, nullptr) << err_.str();
-  EXPECT_EQ(FreeContext(provider(), signing), 1);
-  const std::vector<testsupport::ShownDialog> shown = dialogs_.Transcript();
-  ASSERT_THAT(shown, SizeIs(2)) << dialogs_.TranscriptText();
-  EXPECT_EQ(shown[0].text, "Enter password for key container");
-  EXPECT_EQ(shown[1].text, "Enter password for key from \"signing.key\"");
+  EXPECT_EQ(FreeContext(signing), 1);
+  EXPECT_THAT(ShownTexts(),
+              ElementsAre("Enter password for key container", "Enter password for key from \"signing.key\""));
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ struct RefusalCase {
   const char* message;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
 const void* NamedRequestRecord(RefusalRecords& r, const std::string& carrier, const std::string& requestFile) {
   r.named = NamedRequest(kRequestWithNewKeys, requestFile);
   r.keyGen = KeyGenRecord(kKeyGenParamsWithPasswordTag, carrier, "secret");
@@ -56,7 +58,7 @@ TEST_P(KeyGenerationRefusalTest, RefusedWithItsMessage) {
   EXPECT_EQ(Generate(record, GetParam().generationFlags, GetParam().initKind), kKeyGenFailed);
   EXPECT_EQ(err_.str(), GetParam().message);
   EXPECT_FALSE(std::filesystem::exists(dir_.File("user.req")));
-  EXPECT_TRUE(dialogs_.Transcript().empty()) << dialogs_.TranscriptText();
+  EXPECT_THAT(ShownTexts(), testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -11,7 +11,9 @@
 namespace keytest {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 struct LifeCycle {
   const char* name;
@@ -20,13 +22,10 @@ struct LifeCycle {
   const char* printedKeyAlgorithm;  // as `openssl req -text` names it
 };
 
+void PrintTo(const LifeCycle& c, std::ostream* out) { *out << c.name; }
+
 class KeyLifeCycleTest : public KeyTest, public testing::WithParamInterface<LifeCycle> {
  protected:
-  std::string SignSettings(const std::string& certificate, const std::string& ca) const {
-    return BaseSettings() + "\n[signal_com_message_pro_sign_settings]\npse_path=" + carrier_ +
-           "\nsign_cert_file_name=" + certificate + "\nCA_cert_file_name=" + ca + "\n";
-  }
-
   const std::string carrier_ = dir_.File("carrier");
   const std::string requestFile_ = dir_.File("user.req");
   const std::string certificateFile_ = dir_.File("user.cer");
@@ -39,7 +38,7 @@ TEST_P(KeyLifeCycleTest, RequestIsCertifiedKeySignsAndOnlyTheNewPasswordOpensThe
   SetText(record.algorithm, GetParam().algorithm);
   AskForRequest(record, &request);
   ASSERT_EQ(Generate(&record), kKeyGenDone) << err_.str();
-  EXPECT_TRUE(dialogs_.Transcript().empty()) << dialogs_.TranscriptText();
+  EXPECT_THAT(ShownTexts(), IsEmpty());
 
   const testpki::CommandResult verified = VerifyRequest(requestFile_);
   ASSERT_EQ(verified.exit_code, 0) << verified.output;
@@ -50,31 +49,27 @@ TEST_P(KeyLifeCycleTest, RequestIsCertifiedKeySignsAndOnlyTheNewPasswordOpensThe
   const testpki::Credentials ca = testpki::MakeCa(dir_.path(), "ca", GetParam().caKind);
   const testpki::CommandResult issued = IssueCertificate(requestFile_, ca.certificate, ca.key, certificateFile_);
   ASSERT_EQ(issued.exit_code, 0) << issued.output;
-  WriteProviderSettings(SignSettings(certificateFile_, ca.certificate));
-  CpdCryptoContext signing = NewContext(provider(), hubtest::kSignContext, providerSettings_.c_str());
+  WriteSettings(SigningSettings(carrier_, certificateFile_));
+  CpdCryptoContext signing = NewSigningContext();
   ASSERT_NE(signing, nullptr) << err_.str();
-  EXPECT_EQ(FreeContext(provider(), signing), 1) << err_.str();
+  EXPECT_EQ(FreeContext(signing), 1) << err_.str();
 
   Stop();
   Start();
   dialogs_.Queue({"ok first secret", "ok second secret"});
   ASSERT_EQ(ResetPassword(carrier_), 1) << err_.str();
-  const std::vector<testsupport::ShownDialog> shown = dialogs_.Transcript();
-  ASSERT_EQ(shown.size(), 2u) << dialogs_.TranscriptText();
-  for (const testsupport::ShownDialog& prompt : shown) {
-    EXPECT_THAT(prompt.text, HasSubstr("Password changing procedure is in progress"));
-  }
+  EXPECT_THAT(ShownTexts(), ElementsAre(kChangeWording, kChangeWording));
   EXPECT_TRUE(TemporaryLeftovers().empty());
 
   Stop();
   Start();
   dialogs_.Queue({"ok first secret"});
-  EXPECT_EQ(NewContext(provider(), hubtest::kSignContext, providerSettings_.c_str()), nullptr);
+  EXPECT_EQ(NewSigningContext(), nullptr);
   EXPECT_THAT(err_.str(), HasSubstr("Possibly wrong password was set"));
   dialogs_.Queue({"ok second secret"});
-  signing = NewContext(provider(), hubtest::kSignContext, providerSettings_.c_str());
+  signing = NewSigningContext();
   ASSERT_NE(signing, nullptr) << err_.str();
-  EXPECT_EQ(FreeContext(provider(), signing), 1) << err_.str();
+  EXPECT_EQ(FreeContext(signing), 1) << err_.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, KeyLifeCycleTest,

@@ -1,7 +1,5 @@
 #include "key_test.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,11 +14,18 @@ std::string BaseSettings() {
          "[signal_com_message_pro_common_settings]\ncheck_certs_expiry=1\n";
 }
 
+std::string SigningSettings(const std::string& carrier, const std::string& certificate, const std::string& keyFile) {
+  std::string text = BaseSettings() + "\n[signal_com_message_pro_sign_settings]\npse_path=" + carrier +
+                     "\nsign_cert_file_name=" + certificate + "\n";
+  if (!keyFile.empty()) text += "sign_key_file_name=" + keyFile + "\n";
+  return text;
+}
+
 KeyTest::KeyTest() {
   if (const char* saved = std::getenv("TMPDIR")) savedTemporary_ = saved;
   std::filesystem::create_directory(temporary_);
   setenv("TMPDIR", temporary_.c_str(), 1);
-  WriteProviderSettings(BaseSettings());
+  WriteSettings(BaseSettings());
 }
 
 KeyTest::~KeyTest() {
@@ -31,51 +36,32 @@ KeyTest::~KeyTest() {
   }
 }
 
-void KeyTest::TearDown() { Stop(); }
-
-void KeyTest::Start(Language language) {
-  ASSERT_EQ(Initialize(hubtest::SettingsText({{kBridgeName, CRYPTBRIDGE_MODULE, providerSettings_}}), language), 1)
-      << err_.str();
-  provider_ = HUB_FUNCTION(hub_, CPDAPI_InitCryptoProviderById)(
-      kBridgeId, language.primary, language.sub, language.resourceSub, nullptr, hubtest::kInitModeWithSettingsFile,
-      nullptr, nullptr, nullptr, nullptr, 0, nullptr, nullptr, err_.text, err_.size());
-  ASSERT_NE(provider_, nullptr) << err_.str();
-  module_ = dlopen(CRYPTBRIDGE_MODULE, RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(module_, nullptr) << CRYPTBRIDGE_MODULE " is not loaded";
-  auto bind = [&]<typename Function>(Function& slot, const char* name) {
-    slot = reinterpret_cast<Function>(dlsym(module_, name));
-    ASSERT_NE(slot, nullptr) << name;
-  };
-  KeyFunctions& keys = keys_.emplace();
-  bind(keys.generateNewKey, "CPAPI_GenerateNewKey");
-  bind(keys.resetKeyPassword, "CPAPI_ResetKeyPassword");
-  bind(keys.getCertRequestInfo, "CPAPI_GetCertRequestInfo");
-  bind(keys.freeCertRequestInfo, "CPAPI_FreeCertRequestInfo");
-  bind(keys.getCertRequestInfoEx, "CPAPI_GetCertRequestInfoEx");
-  bind(keys.freeCertRequestInfoEx, "CPAPI_FreeCertRequestInfoEx");
-}
-
-void KeyTest::Stop() {
-  keys_.reset();
-  // The module goes when the dispatcher lets it go: this test's own hold on it first.
-  if (module_ != nullptr) dlclose(module_);
-  module_ = nullptr;
-  HUB_FUNCTION(hub_, CPDAPI_UninitializeLib)(nullptr, 0, nullptr, nullptr);
-  provider_ = nullptr;
-}
-
 std::int32_t KeyTest::Generate(const void* record, std::int32_t generationFlags, std::int32_t initKind,
                                Language language, void* callback, void* callbackArgument) {
   err_ = {};
-  return Keys().generateNewKey(provider_, language.primary, language.sub, language.resourceSub, nullptr,
-                               generationFlags, initKind, callback, nullptr, callbackArgument,
-                               providerSettings_.c_str(), const_cast<void*>(record), 0, nullptr, nullptr, err_.text,
-                               err_.size());
+  return BRIDGE_FUNCTION(*this, CPAPI_GenerateNewKey)(
+      provider_, language.primary, language.sub, language.resourceSub, nullptr, generationFlags, initKind, callback,
+      nullptr, callbackArgument, settingsPath_.c_str(), const_cast<void*>(record), 0, nullptr, nullptr, err_.text,
+      err_.size());
 }
 
-std::int32_t KeyTest::ResetPassword(const std::string& carrier) {
+std::int32_t KeyTest::ResetPassword(const char* carrier) {
   err_ = {};
-  return Keys().resetKeyPassword(carrier.c_str(), err_.text, err_.size());
+  return BRIDGE_FUNCTION(*this, CPAPI_ResetKeyPassword)(carrier, err_.text, err_.size());
+}
+
+CpdCryptoContext KeyTest::NewSigningContext() {
+  err_ = {};
+  return HUB_FUNCTION(hub_, CPDAPI_NewCryptoContext)(provider_, hubtest::kSignContext, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                     nullptr, hubtest::kInitModeWithSettingsFile, nullptr, nullptr,
+                                                     settingsPath_.c_str(), nullptr, 0, nullptr, nullptr, err_.text,
+                                                     err_.size());
+}
+
+std::int32_t KeyTest::FreeContext(CpdCryptoContext context) {
+  err_ = {};
+  return HUB_FUNCTION(hub_, CPDAPI_FreeCryptoContext)(provider_, context, nullptr, 0, nullptr, nullptr, err_.text,
+                                                      err_.size());
 }
 
 KeyTest::CertifiedCarrier KeyTest::MakeCertifiedCarrier(const std::string& name, std::string_view password,
@@ -99,7 +85,11 @@ bool KeyTest::OpensWith(const std::string& carrier, const std::string& password)
   return ResetPassword(carrier) == 1;
 }
 
-void KeyTest::WriteProviderSettings(std::string_view text) const { testsupport::WriteBytes(providerSettings_, text); }
+std::vector<std::string> KeyTest::ShownTexts() const {
+  std::vector<std::string> texts;
+  for (const std::vector<std::string>& fields : dialogs_.Shown()) texts.push_back(fields.size() > 2 ? fields[2] : "");
+  return texts;
+}
 
 std::vector<std::string> KeyTest::TemporaryLeftovers() const {
   std::vector<std::string> left;

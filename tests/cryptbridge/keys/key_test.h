@@ -1,9 +1,7 @@
-// A test of the provider's key functions as a client meets them: the real
-// dispatcher reads a "tavocrypto.ini" that registers "cryptbridge.dll" with a
-// settings file of its own; the key functions are taken from the module the
-// dispatcher loaded. Every password is typed through the scripted dialog
-// host, and the temporary directory is one of the test's own, so that the
-// backups the provider makes there can be seen.
+// A test of the provider's key functions as a client meets them (the module
+// loaded by the real dispatcher, its further exports bound by name), with
+// passwords typed through the scripted dialog host and a temporary directory
+// of the test's own, so that the backups the provider makes there can be seen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,47 +9,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "bridge_fixture.h"
 #include "cryptbridge/keys/key_api.h"
-#include "dispatcher_fixture.h"
 #include "pse_testing/test_pki.h"
-#include "scripted_dialogs.h"
 
 namespace keytest {
 
-using hubtest::kEnglish;
-using hubtest::kRussian;
-using hubtest::Language;
+using bridgetest::kEnglish;
+using bridgetest::kRussian;
+using bridgetest::Language;
 
-inline constexpr std::uint32_t kBridgeId = 11;
-inline constexpr char kBridgeName[] = "SignalComMessageAndSSLPro";
-
-// The key functions of the module the dispatcher loaded.
-struct KeyFunctions {
-  decltype(&CPAPI_GenerateNewKey) generateNewKey;
-  decltype(&CPAPI_ResetKeyPassword) resetKeyPassword;
-  decltype(&CPAPI_GetCertRequestInfo) getCertRequestInfo;
-  decltype(&CPAPI_FreeCertRequestInfo) freeCertRequestInfo;
-  decltype(&CPAPI_GetCertRequestInfoEx) getCertRequestInfoEx;
-  decltype(&CPAPI_FreeCertRequestInfoEx) freeCertRequestInfoEx;
-};
-
-class KeyTest : public hubtest::DispatcherTest {
+class KeyTest : public bridgetest::BridgeTest {
  protected:
   KeyTest();
   ~KeyTest() override;
-  void TearDown() override;
-
-  // Initializes the dispatcher and the provider in the language and binds the key functions.
-  void Start(Language language = kEnglish);
-  // Uninitializes the dispatcher, which unloads the module with all it remembered.
-  void Stop();
 
   // CPAPI_GenerateNewKey with the record (initialization kind 4 unless told otherwise).
   std::int32_t Generate(const void* record, std::int32_t generationFlags = kKeyGenConfirmPassword,
                         std::int32_t initKind = kKeyGenFromRecord, Language language = kEnglish,
                         void* callback = nullptr, void* callbackArgument = nullptr);
-  std::int32_t ResetPassword(const std::string& carrier);
+  std::int32_t ResetPassword(const char* carrier);
+  std::int32_t ResetPassword(const std::string& carrier) { return ResetPassword(carrier.c_str()); }
+
+  // A signing context (usage 1) from the provider settings, through the dispatcher; null on failure.
+  CpdCryptoContext NewSigningContext();
+  std::int32_t FreeContext(CpdCryptoContext context);
 
   // A new carrier, its password given, with a key of the algorithm (the
   // settings' default when empty) and the CA's certificate for it.
@@ -66,28 +50,27 @@ class KeyTest : public hubtest::DispatcherTest {
   // that remembers no password: the password is changed to itself.
   bool OpensWith(const std::string& carrier, const std::string& password);
 
-  // Replaces the provider's settings file.
-  void WriteProviderSettings(std::string_view text) const;
+  // The texts of the dialogs shown so far (UTF-8).
+  std::vector<std::string> ShownTexts() const;
 
   // What is left in the temporary directory.
   std::vector<std::string> TemporaryLeftovers() const;
 
-  const KeyFunctions& Keys() const { return *keys_; }
-  CpdProviderHandle provider() const { return provider_; }
-
-  testsupport::ScriptedDialogs dialogs_;
-  const std::string providerSettings_ = dir_.File("cryptbridge.ini");
-
  private:
-  void* module_ = nullptr;
-  std::optional<KeyFunctions> keys_;
-  CpdProviderHandle provider_ = nullptr;
   const std::string temporary_ = dir_.File("tmp");
   std::optional<std::string> savedTemporary_;
 };
 
+// What every Message-PRO prompt says while a key carrier password is being changed.
+inline constexpr char kChangeWording[] =
+    "Password changing procedure is in progress. In order to set new password, enter your old password ";
+
 // The provider settings the tests start from: the key algorithm of new keys,
 // the hash of signatures, the certificate expiry check.
 std::string BaseSettings();
+
+// BaseSettings with a signing key carrier and its certificate (and key file, when given).
+std::string SigningSettings(const std::string& carrier, const std::string& certificate,
+                            const std::string& keyFile = {});
 
 }  // namespace keytest

@@ -11,6 +11,9 @@
 namespace keytest {
 namespace {
 
+using testing::_;
+using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::SizeIs;
 
 class PasswordResetTest : public KeyTest {
@@ -29,12 +32,9 @@ TEST_F(PasswordResetTest, RememberedOldPasswordIsNotAskedAgain) {
   MakeCarrier("old secret");
   dialogs_.Queue({"ok new secret"});
   ASSERT_EQ(ResetPassword(carrier_), 1) << err_.str();
-  const std::vector<testsupport::ShownDialog> shown = dialogs_.Transcript();
-  ASSERT_THAT(shown, SizeIs(1)) << dialogs_.TranscriptText();
-  EXPECT_EQ(shown[0].text,
-            "Password changing procedure is in progress. In order to set new password, enter your old password ");
-  EXPECT_EQ(shown[0].caption, "SignalComMessagePro");
-  EXPECT_EQ(shown[0].mode, "password");
+  const std::vector<std::vector<std::string>> shown = dialogs_.Shown();
+  ASSERT_THAT(shown, SizeIs(1));
+  EXPECT_THAT(shown[0], ElementsAre(_, "SignalComMessagePro", kChangeWording, _, "password", "ok", _));
   EXPECT_TRUE(OpensWith(carrier_, "new secret"));
 }
 
@@ -50,7 +50,7 @@ TEST_F(PasswordResetTest, WrongOldPasswordChangesNothingAndIsNotKept) {
   // Asked again, not answered from what was typed before.
   dialogs_.Queue({"ok old secret", "ok new secret"});
   EXPECT_EQ(ResetPassword(carrier_), 1) << err_.str();
-  EXPECT_TRUE(dialogs_.Queued().empty());
+  EXPECT_THAT(ShownTexts(), SizeIs(3));
 }
 
 TEST_F(PasswordResetTest, CancelledNewPasswordKeepsTheOldOne) {
@@ -77,9 +77,9 @@ TEST_F(PasswordResetTest, BlankPathIsRefused) {
   EXPECT_EQ(ResetPassword(""), 0);
   EXPECT_EQ(err_.str(), "Key carrier PSE path undefined");
   err_ = {};
-  EXPECT_EQ(Keys().resetKeyPassword(nullptr, err_.text, err_.size()), 0);
+  EXPECT_EQ(ResetPassword(nullptr), 0);
   EXPECT_EQ(err_.str(), "Key carrier PSE path undefined");
-  EXPECT_TRUE(dialogs_.Transcript().empty());
+  EXPECT_THAT(ShownTexts(), IsEmpty());
 }
 
 }  // namespace

@@ -120,20 +120,22 @@ class RequestInfoTest : public KeyTest {
 
   std::int32_t Info(std::int32_t kind, const void* request, std::int32_t length, CertRequestInfo** info) {
     err_ = {};
-    return Keys().getCertRequestInfo(provider(), 9, 1, 1, nullptr, kind, request, length, info, nullptr, nullptr,
+    return BRIDGE_FUNCTION(*this, CPAPI_GetCertRequestInfo)(provider_, 9, 1, 1, nullptr, kind, request, length, info, nullptr, nullptr,
                                      nullptr, nullptr, err_.text, err_.size());
   }
   std::int32_t InfoEx(std::int32_t kind, const void* request, std::int32_t length, CertRequestInfo2** info) {
     err_ = {};
-    return Keys().getCertRequestInfoEx(provider(), 9, 1, 1, nullptr, kind, request, length, info, err_.text,
-                                       err_.size());
+    return BRIDGE_FUNCTION(*this, CPAPI_GetCertRequestInfoEx)(provider_, 9, 1, 1, nullptr, kind, request, length,
+                                                              info, err_.text, err_.size());
   }
   std::int32_t InfoExOfBytes(const std::string& bytes, CertRequestInfo2** info) {
     return InfoEx(kRequestInMemory, bytes.data(), static_cast<std::int32_t>(bytes.size()), info);
   }
-  std::int32_t Free(CertRequestInfo* info) { return Keys().freeCertRequestInfo(provider(), 9, 1, 1, nullptr, info); }
+  std::int32_t Free(CertRequestInfo* info) {
+    return BRIDGE_FUNCTION(*this, CPAPI_FreeCertRequestInfo)(provider_, 9, 1, 1, nullptr, info);
+  }
   std::int32_t FreeEx(CertRequestInfo2* info) {
-    return Keys().freeCertRequestInfoEx(provider(), 9, 1, 1, nullptr, info);
+    return BRIDGE_FUNCTION(*this, CPAPI_FreeCertRequestInfoEx)(provider_, 9, 1, 1, nullptr, info);
   }
 
   static constexpr char kLongTitle[] =
@@ -228,6 +230,8 @@ struct KeyCase {
   const char* header;  // of the public key's OCTET STRING
   bool keyIsOctetString;  // the subjectPublicKey bits are an OCTET STRING already (GOST)
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class RequestKeyTextsTest : public RequestInfoTest, public testing::WithParamInterface<KeyCase> {};
 
