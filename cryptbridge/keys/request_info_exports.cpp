@@ -47,7 +47,7 @@ bool Passed(int status, winsupport::Language language, const ErrorBuffer& err) {
   return status == 0;
 }
 
-bool KnownSource(const RequestSource& source, const ErrorBuffer& err, winsupport::Language language) {
+bool KnownSource(const RequestSource& source, winsupport::Language language, const ErrorBuffer& err) {
   if (source.kind == kRequestFromFile || source.kind == kRequestInMemory) return true;
   WriteMessageIn(err, language, kMsgWrongInputFormat);
   return false;
@@ -86,7 +86,7 @@ void FillRecord(CertRequestInfo& record, const MP_REQUEST_INFO& info, const std:
 std::int32_t FillRequestInfo(const RequestSource& source, CertRequestInfo& record, winsupport::Language language,
                              const ErrorBuffer& err) {
   OperationStart start;
-  if (!start.Begin(err) || !KnownSource(source, err, language)) return 0;
+  if (!start.Begin(err) || !KnownSource(source, language, err)) return 0;
   const MessageProEntries& mp = MessagePro();
   const bool inFile = source.kind == kRequestFromFile;
   MP_REQUEST_INFO* read = nullptr;
@@ -117,7 +117,7 @@ void FillKeyTexts(CertRequestInfo2& record, const MP_REQUEST_INFO& info) {
 std::int32_t FillRequestInfo2(const RequestSource& source, CertRequestInfo2& record, winsupport::Language language,
                               const ErrorBuffer& err) {
   OperationStart start;
-  if (!start.Begin(err) || !KnownSource(source, err, language)) return 0;
+  if (!start.Begin(err) || !KnownSource(source, language, err)) return 0;
   const MessageProEntries& mp = MessagePro();
   RequestInfo info;
   std::string parsed;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +14,7 @@ namespace keytest {
 template <std::size_t size>
 void SetText(char (&field)[size], std::string_view text) {
   const std::size_t length = std::min(text.size(), size - 1);
-  std::memcpy(field, text.data(), length);
+  std::copy_n(text.begin(), length, field);
   field[length] = '\0';
 }
 
