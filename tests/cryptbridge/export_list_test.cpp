@@ -1,5 +1,5 @@
 // What "cryptbridge.dll" exports: the provider interface functions it defines
-// and its further certificate exports, and not one symbol more, so that nothing
+// and its further certificate and key exports, and not one symbol more, so that nothing
 // of its libraries can be bound by a client or clash with a host's own symbols.
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ std::set<std::string> DefinedDynamicSymbols(const std::string& module) {
   return names;
 }
 
-TEST(ExportList, TheModuleExportsItsProviderFunctionsAndCertificateFunctionsOnly) {
+TEST(ExportList, TheModuleExportsItsProviderFunctionsAndCertificateAndKeyFunctionsOnly) {
   const std::set<std::string> expected{
       "CPAPI_InitializeLib",
       "CPAPI_UninitializeLib",
@@ -60,6 +60,12 @@ TEST(ExportList, TheModuleExportsItsProviderFunctionsAndCertificateFunctionsOnly
       "CPAPI_PSEHavePassword",
       "CPAPI_CheckPrivateKeysToCertCorrespondence",
       "CheckCertExtensionFor_EXT_KEY_USAGE_OID",
+      "CPAPI_GenerateNewKey",
+      "CPAPI_ResetKeyPassword",
+      "CPAPI_GetCertRequestInfo",
+      "CPAPI_FreeCertRequestInfo",
+      "CPAPI_GetCertRequestInfoEx",
+      "CPAPI_FreeCertRequestInfoEx",
   };
   EXPECT_EQ(DefinedDynamicSymbols(CRYPTBRIDGE_MODULE), expected);
 }
