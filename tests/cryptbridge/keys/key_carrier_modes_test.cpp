@@ -91,6 +91,19 @@ TEST_F(KeyCarrierModesTest, RememberedPasswordOfTheCarrierIsTakenWithoutAsking) 
   EXPECT_TRUE(OpensWith(carrier_, "remembered secret"));
 }
 
+// Remembered passwords are found by carrier path without regard to case, as
+// on the file systems the settings come from.
+TEST_F(KeyCarrierModesTest, RememberedPasswordIsFoundForThePathWrittenInAnotherCase) {
+  Start();
+  MakeCarrier("remembered secret");
+  const std::string otherCase = dir_.File("CARRIER");
+  KeyGenParams record = KeyGenRecord(kKeyGenParamsCachedPasswordTag, otherCase);
+  record.useCachedPassword = 1;
+  ASSERT_EQ(Generate(&record), kKeyGenDone) << err_.str();
+  EXPECT_THAT(ShownTexts(), IsEmpty());
+  EXPECT_TRUE(OpensWith(otherCase, "remembered secret"));
+}
+
 TEST_F(KeyCarrierModesTest, CarrierThatHoldsKeysIsLeftAloneUnlessOverwritingIsAsked) {
   Start();
   const std::string firstRequest = dir_.File("first.req");
