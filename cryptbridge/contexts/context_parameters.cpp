@@ -74,8 +74,8 @@ bool ReadThroughCallback(const ParameterSource& source, winsupport::Language lan
       0) {
     return false;
   }
-  // Encryption contexts take nothing from the record after a callback.
-  if (!IsSigningUsage(source.usageMode)) return true;
+  // The record is read for every usage: an encryption or decryption context
+  // with nothing read could never be made, having no certificate.
   if (ReadRecord(source.record, p)) return true;
   WriteMessageIn(err, language, kMsgWrongCallbackOutputParameters);
   return false;

@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
                     MakingCase{"CheckingThroughCallback", kUsageCheck, kThroughCallback},
                     MakingCase{"DecryptionFromSettings", kUsageDecrypt, kFromSettings},
                     MakingCase{"DecryptionFromRecord", kUsageDecrypt, kFromRecord},
+                    MakingCase{"DecryptionThroughCallback", kUsageDecrypt, kThroughCallback},
                     MakingCase{"EncryptionFromSettings", kUsageEncrypt, kFromSettings},
-                    MakingCase{"EncryptionFromRecord", kUsageEncrypt, kFromRecord}),
+                    MakingCase{"EncryptionFromRecord", kUsageEncrypt, kFromRecord},
+                    MakingCase{"EncryptionThroughCallback", kUsageEncrypt, kThroughCallback}),
     [](const testing::TestParamInfo<MakingCase>& info) { return info.param.name; });
 
 // A key in a file of its own under a password of its own: a record with the

@@ -155,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       .callbackArgument = &t.probe_},
                                      "no parameters today"};
                     }},
+        FailureCase{"DecryptionThroughCallbackThenRecordOfUnknownTag",
+                    [](MakingFailures& t) {
+                      return Refusal{{.usage = kUsageDecrypt,
+                                      .kind = kThroughCallback,
+                                      .record = t.Record(1001, {}),
+                                      .callback = CallbackAddress(),
+                                      .callbackArgument = &t.probe_},
+                                     "Wrong output params in callback function was set"};
+                    }},
         FailureCase{"SigningWithoutCarrier",
                     [](MakingFailures&) { return Refusal{{.usage = kUsageSign}, "Key carrier PSE path undefined"}; }},
         FailureCase{"DecryptionWithoutCarrier",
