@@ -72,6 +72,10 @@ bool ReadThroughCallback(const ParameterSource& source, winsupport::Language lan
   const auto callback = reinterpret_cast<ContextCallback>(source.callback);
   if (callback(source.provider, source.callbackArgument, nullptr, 0, &outPointer, &outValue, err.text, err.length) ==
       0) {
+    // The callback's own reason stands; without one the refusal still needs its message.
+    if (err.text != nullptr && err.length > 0 && err.text[0] == '\0') {
+      WriteMessageIn(err, language, kMsgWrongCallbackOutputParameters);
+    }
     return false;
   }
   // The record is read for every usage: an encryption or decryption context

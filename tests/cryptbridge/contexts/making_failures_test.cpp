@@ -155,6 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                                       .callbackArgument = &t.probe_},
                                      "no parameters today"};
                     }},
+        FailureCase{"CallbackRefusingSilently",
+                    [](MakingFailures& t) {
+                      t.probe_ = {.result = 0};
+                      return Refusal{{.usage = kUsageCheck,
+                                      .kind = kThroughCallback,
+                                      .record = t.Record(kContextParamsTag, {}),
+                                      .callback = CallbackAddress(),
+                                      .callbackArgument = &t.probe_},
+                                     "Wrong output params in callback function was set"};
+                    }},
         FailureCase{"DecryptionThroughCallbackThenRecordOfUnknownTag",
                     [](MakingFailures& t) {
                       return Refusal{{.usage = kUsageDecrypt,
