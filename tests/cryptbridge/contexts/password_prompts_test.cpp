@@ -1,5 +1,6 @@
 // Passwords of key carriers and key files: asked once and remembered while
-// contexts are made, and asked again after a making failed.
+// contexts are made, asked again after a making failed, and not asked at all
+// when the settings file holds them.
 #include "context_fixture.h"
 
 namespace contexttest {
@@ -44,6 +45,17 @@ TEST_F(Passwords, OfAKeyFileAreAskedAgainAfterAFailedKeyCheck) {
   EXPECT_NE(MakeContext({.usage = kUsageDecrypt, .kind = kFromRecord, .record = record.get()}), nullptr)
       << err_.str() << dialogs_.TranscriptText();
   EXPECT_EQ(PasswordPromptsShown(), 3) << dialogs_.TranscriptText();
+}
+
+TEST_F(Passwords, FromTheSettingsFileAreNotAsked) {
+  const CarrierKey own = Carrier({.name = "alice"});
+  ConfigureSigning(own);
+  ConfigureDecryption(own);
+  SetSetting(kSignSection, "pse_get_password_mode", "1");
+  SetSetting(kSignSection, "pse_password", kCarrierPassword);
+  EXPECT_NE(MakeContext({.usage = kUsageSign}), nullptr) << err_.str();
+  EXPECT_NE(MakeContext({.usage = kUsageDecrypt}), nullptr) << err_.str();
+  EXPECT_EQ(PasswordPromptsShown(), 0);
 }
 
 TEST_F(Passwords, ACancelledPromptMakesNoContext) {
