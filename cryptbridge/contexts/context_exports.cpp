@@ -132,7 +132,7 @@ std::int32_t CPAPI_FreeCryptoContext(CpdCryptoContext context, void*, std::uint3
                                      std::int32_t errLen) {
   if (context == nullptr) return 1;
   const ErrorBuffer error{err, errLen};
-  MessageContext* message = AsMessageContext(context);
+  MessageContext* message = TakeMessageContext(context);
   if (message == nullptr) {
     WriteMessage(error, kMsgWrongCryptoContextInfo);
     return 0;

@@ -308,7 +308,6 @@ MessageContext* MakeCipherContext(const ContextRequest& request, ContextParamete
 }
 
 void FreeMessageContext(MessageContext* context) {
-  UnregisterContext(&context->header);
   if (context->libraryContext != nullptr) {
     const MessageProEntries& mp = MessagePro();
     const bool signing = context->header.usageMode == kUsageSign || context->header.usageMode == kUsageCheck;

@@ -69,7 +69,9 @@ void ContextTest::StartProvider(std::string_view cipher, std::string_view moreSe
 }
 
 void ContextTest::TearDown() {
-  while (!live_.empty()) EXPECT_EQ(Free(live_.back()), 1) << err_.str();
+  // A context a test freed on its own is refused here, which does no harm.
+  for (CpdCryptoContext context : live_) FreeContext(provider_, context);
+  live_.clear();
   if (hub_.loaded()) HUB_FUNCTION(hub_, CPDAPI_UninitializeLib)(nullptr, 0, nullptr, nullptr);
 }
 

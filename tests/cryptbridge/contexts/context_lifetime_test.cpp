@@ -2,8 +2,11 @@
 // provider never handed out, or one it already released, is refused with
 // "Wrong crypto context info" by every call that takes a context, and is
 // never read (the sanitizer build would see a read of a released block).
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "context_fixture.h"
 
@@ -56,6 +59,29 @@ TEST_F(ContextLifetime, ALiveContextTakesParametersAndIsFreedOnce) {
             0);
   EXPECT_EQ(Free(context), 1);
   ExpectRefusedEverywhere(context);
+}
+
+TEST_F(ContextLifetime, IsFreedByOneOfTheThreadsThatFreeItAtOnce) {
+  constexpr int kRounds = 400;
+  constexpr int kThreads = 4;
+  const auto free = HUB_FUNCTION(hub_, CPDAPI_FreeCryptoContext);
+  for (int round = 0; round < kRounds; ++round) {
+    CpdCryptoContext context = Encryption();
+    ASSERT_NE(context, nullptr) << err_.str();
+    std::atomic<int> started = 0;
+    std::atomic<int> freed = 0;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+      threads.emplace_back([&] {
+        hubtest::ErrorText err;
+        // All at once: a blocking wait would wake them one by one.
+        for (++started; started < kThreads;) std::this_thread::yield();
+        if (free(provider_, context, nullptr, 0, nullptr, nullptr, err.text, err.size()) == 1) ++freed;
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_EQ(freed, 1) << "round " << round;
+  }
 }
 
 // Blocks that look like contexts to anyone who reads them.
