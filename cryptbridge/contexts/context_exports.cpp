@@ -125,6 +125,7 @@ CpdCryptoContext CPAPI_NewCryptoContext(CpdProviderHandle provider, std::uint32_
   const ContextRequest request{static_cast<std::int32_t>(contextUsage),
                                RequestedLanguage(primaryLanguage, subLanguage, resourceSubLanguage), userData,
                                settingsFile != nullptr ? settingsFile : ""};
+  const MessagesInLanguage speak(request.language);
   return GuardVendorCall(error, CpdCryptoContext{}, [&] { return NewContext(source, request, error); });
 }
 

@@ -1,5 +1,7 @@
 // A context speaks the language it is made in when the provider has that
 // language; otherwise it speaks the provider's. Its texts are Windows-1251.
+#include <functional>
+
 #include "context_fixture.h"
 
 namespace contexttest {
@@ -61,6 +63,63 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"OtherResourceSubLanguage", kRussian, {9, 1, 2}, kRussian, kRussianTexts},
                     LanguageCase{"TheProvidersOwn", kEnglish, kProviderLanguage, kEnglish, kEnglishTexts}),
     [](const testing::TestParamInfo<LanguageCase>& info) { return info.param.name; });
+
+// The provider's shared checks and Message-PRO's statuses that a making runs
+// into speak the context's language as well, not the provider's.
+class SharedChecks;
+
+struct SharedCheckCase {
+  const char* name;
+  std::uint32_t usage;
+  std::function<std::string(SharedChecks&)> arrange;  // the refusal, UTF-8
+};
+
+void PrintTo(const SharedCheckCase& c, std::ostream* out) { *out << c.name; }
+
+class SharedChecks : public ContextTest, public testing::WithParamInterface<SharedCheckCase> {
+ public:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartProvider()); }
+
+  // For the cases' arrangements.
+  using ContextTest::Ca;
+  using ContextTest::Carrier;
+  using ContextTest::ConfigureEncryption;
+  using ContextTest::ConfigureSigning;
+  using ContextTest::SetSetting;
+  std::string Folder() const { return dir_.path().string(); }
+  void Answer(std::string_view action) { dialogs_.Queue({action}); }
+};
+
+TEST_P(SharedChecks, SpeakTheContextsLanguage) {
+  const std::string refusal = GetParam().arrange(*this);
+  EXPECT_EQ(MakeContext({.usage = GetParam().usage, .language = kRussian}), nullptr);
+  EXPECT_EQ(err_.str(), Cp1251(refusal));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InRussian, SharedChecks,
+    testing::Values(
+        SharedCheckCase{"ExpiredCertificate", kUsageEncrypt,
+                        [](SharedChecks& t) {
+                          t.ConfigureEncryption(
+                              testpki::Issue(t.Ca(), t.Folder(), "expired", testpki::KeyKind::kGost512, 9, {-30, -1})
+                                  .certificate);
+                          return "Срок действия Вашего сертификата Электронно-Цифровой Подписи (ЭП) истек.";
+                        }},
+        SharedCheckCase{"CarrierThatIsNone", kUsageSign,
+                        [](SharedChecks& t) {
+                          const std::string carrier = t.Folder() + "/nothing";
+                          t.SetSetting(kSignSection, "pse_path", carrier);
+                          return "Структура ключевого носителя \"" + carrier +
+                                 "\\\" нарушена. Необходима перегенерация ключей.";
+                        }},
+        SharedCheckCase{"WrongCarrierPassword", kUsageSign,
+                        [](SharedChecks& t) {
+                          t.ConfigureSigning(t.Carrier({.name = "alice"}));
+                          t.Answer("ok not the password");
+                          return "Ошибка при инициализации СКЗИ. Возможно, пароль был введен неверно.";
+                        }}),
+    [](const testing::TestParamInfo<SharedCheckCase>& info) { return info.param.name; });
 
 // With the private keys directory of an old settings layout the key is looked
 // for there, and the Russian refusal names the certificate, then the directory.
