@@ -1,5 +1,8 @@
 // Each Message-PRO usage made from each source of its parameters: the
 // settings file, a parameter record, and a callback followed by the record.
+#include <filesystem>
+
+#include "compat/profile.h"
 #include "context_callbacks.h"
 #include "context_fixture.h"
 #include "openssl_envelopes.h"
@@ -105,6 +108,25 @@ INSTANTIATE_TEST_SUITE_P(
                     MakingCase{"EncryptionFromRecord", kUsageEncrypt, kFromRecord},
                     MakingCase{"EncryptionThroughCallback", kUsageEncrypt, kThroughCallback}),
     [](const testing::TestParamInfo<MakingCase>& info) { return info.param.name; });
+
+// A settings file the caller names takes the place of the provider's own,
+// for what the context reads and for what it writes back.
+TEST_F(ContextTest, UsesTheSettingsFileTheCallerNames) {
+  ASSERT_NO_FATAL_FAILURE(StartProvider());
+  const CarrierKey own = Carrier({.name = "alice"});
+  std::filesystem::copy_file(own.certificate, own.carrier + "/cert_main.pem");
+  const std::string named = dir_.File("caller.ini");
+  ASSERT_TRUE(compat::WritePrivateProfileString(kSignSection, "pse_path", own.carrier, named));
+  dialogs_.Queue({kTypeCarrierPassword});
+
+  CpdCryptoContext context = MakeContext({.usage = kUsageSign, .settingsFile = named.c_str()});
+  ASSERT_NE(context, nullptr) << err_.str();
+  EXPECT_EQ(static_cast<const MessageContext*>(context)->header.settingsPath, named);
+  EXPECT_TRUE(SamePath(compat::GetPrivateProfileString(kSignSection, "sign_cert_file_name", "", named),
+                       own.carrier + "/cert_main.pem"));
+  EXPECT_EQ(Setting(kSignSection, "pse_path"), "");
+  EXPECT_EQ(Setting(kSignSection, "sign_cert_file_name"), "");
+}
 
 // A key in a file of its own under a password of its own: a record with the
 // key password has the certificate and key compared in memory, with no prompt
