@@ -54,14 +54,16 @@ bool CertificateStore::LoadDirectory(std::string_view directory) {
   return true;
 }
 
-void CertificateStore::LoadDirectly(const std::string& file, bool validate) {
+bool CertificateStore::LoadDirectly(const std::string& file, bool validate) {
   const MessageProEntries& mp = MessagePro();
   if (validate && !WithinValidity(TakeText(mp.GetCertificateNotBefore(file.c_str())),
                                   TakeText(mp.GetCertificateNotAfter(file.c_str())))) {
-    return;
+    return true;
   }
   const int status = mp.AddCertificate(file.c_str());
-  if (status != 0) lastError_ = MessageProStatusText(winsupport::CurrentLanguage(), status);
+  if (status == 0) return true;
+  lastError_ = MessageProStatusText(winsupport::CurrentLanguage(), status);
+  return false;
 }
 
 void CertificateStore::KeepForLater(const std::string& file, bool validate) {

@@ -24,6 +24,11 @@ class CertificateStore {
   // listed. Failures of single files only set the last error.
   bool LoadDirectory(std::string_view directory);
 
+  // Direct loading of one file: a certificate outside its validity period is
+  // skipped when validate is set. False, with the reason in the last error,
+  // when Message-PRO refuses the file.
+  bool LoadDirectly(const std::string& file, bool validate);
+
   // Specialized storage: gives Message-PRO the certificates of the signers of
   // a recognised message that it has not been given yet.
   void GiveSignersToMessagePro(void* messageContext);
@@ -40,7 +45,6 @@ class CertificateStore {
     bool added = false;
   };
 
-  void LoadDirectly(const std::string& file, bool validate);
   void KeepForLater(const std::string& file, bool validate);
   bool GiveToMessagePro(const std::string& key);
 

@@ -116,6 +116,7 @@ CpdCryptoContext CPAPI_NewCryptoContext(CpdProviderHandle provider, std::uint32_
   const ContextRequest request{static_cast<std::int32_t>(contextUsage),
                                CallLanguage(primaryLanguage, subLanguage, resourceSubLanguage), userData,
                                settingsFile != nullptr ? settingsFile : ""};
+  const MessagesInLanguage speak(request.language);
   return GuardVendorCall(error, CpdCryptoContext{}, [&] { return NewContext(source, request, error); });
 }
 
@@ -123,7 +124,7 @@ std::int32_t CPAPI_FreeCryptoContext(CpdCryptoContext context, void*, std::uint3
                                      std::int32_t errLen) {
   if (context == nullptr) return 1;
   const ErrorBuffer error{err, errLen};
-  MessageContext* message = AsMessageContext(context);
+  MessageContext* message = TakeMessageContext(context);
   if (message == nullptr) {
     WriteMessage(error, kMsgWrongCryptoContextInfo);
     return 0;

@@ -72,10 +72,14 @@ bool ReadThroughCallback(const ParameterSource& source, winsupport::Language lan
   const auto callback = reinterpret_cast<ContextCallback>(source.callback);
   if (callback(source.provider, source.callbackArgument, nullptr, 0, &outPointer, &outValue, err.text, err.length) ==
       0) {
+    // The callback's own reason stands; without one the refusal still needs its message.
+    if (err.text != nullptr && err.length > 0 && err.text[0] == '\0') {
+      WriteMessageIn(err, language, kMsgWrongCallbackOutputParameters);
+    }
     return false;
   }
-  // Encryption contexts take nothing from the record after a callback.
-  if (!IsSigningUsage(source.usageMode)) return true;
+  // The record is read for every usage: an encryption or decryption context
+  // with nothing read could never be made, having no certificate.
   if (ReadRecord(source.record, p)) return true;
   WriteMessageIn(err, language, kMsgWrongCallbackOutputParameters);
   return false;

@@ -7,25 +7,9 @@
 #include <string>
 
 #include "cipherhub/interface/crypto_records.h"
+#include "cryptbridge/contexts/context_records.h"
 #include "winsupport/error_buffer.h"
 #include "winsupport/language.h"
-
-inline constexpr std::int32_t kContextParamsTag = 1;
-inline constexpr std::int32_t kContextParamsWithPasswordTag = 2032007;
-inline constexpr std::int32_t kContextParamsExtendedTag = 2032008;
-
-// The parameter record of Message-PRO contexts; the fields after the
-// certificate file exist only with the longer tags.
-struct MessageContextParams {
-  std::int32_t tag;
-  char psePath[1024];
-  char caCertificateFile[1024];
-  char crlFile[1024];
-  char privateKeyFile[1024];
-  char certificateFile[1024];
-  char keyPassword[1024];  // tags 2032007 and 2032008
-  char reserved[1024];     // tag 2032008; not read
-};
 
 namespace cryptbridge {
 

@@ -1,6 +1,7 @@
-// The crypto contexts the provider hands out. Their layouts are part of the
-// interface: callers may read the leading fields. Both kinds begin alike; the
-// tag tells them apart.
+// The crypto contexts the provider hands out, and the parameter record callers
+// make Message-PRO contexts from. Their layouts are part of the interface:
+// callers may read the leading fields of a context. Both kinds begin alike;
+// the tag tells them apart.
 #pragma once
 
 #include <cstdint>
@@ -35,4 +36,21 @@ struct MessageContext {
   ContextHeader header;
   // GetSignCTX's for modes 1 and 2, GetCipherCTX's for mode 6, null for mode 5.
   void* libraryContext;
+};
+
+inline constexpr std::int32_t kContextParamsTag = 1;
+inline constexpr std::int32_t kContextParamsWithPasswordTag = 2032007;
+inline constexpr std::int32_t kContextParamsExtendedTag = 2032008;
+
+// The parameter record of Message-PRO contexts; the fields after the
+// certificate file exist only with the longer tags.
+struct MessageContextParams {
+  std::int32_t tag;
+  char psePath[1024];
+  char caCertificateFile[1024];
+  char crlFile[1024];
+  char privateKeyFile[1024];
+  char certificateFile[1024];
+  char keyPassword[1024];  // tags 2032007 and 2032008
+  char reserved[1024];     // tag 2032008; not read
 };

@@ -15,6 +15,11 @@ std::unordered_set<const void*>& Live() {
   return live;
 }
 
+std::int32_t LiveContextKindLocked(const void* context) {
+  if (context == nullptr || !Live().contains(context)) return 0;
+  return static_cast<const ContextHeader*>(context)->tag;
+}
+
 }  // namespace
 
 void RegisterContext(const ContextHeader* context) {
@@ -22,19 +27,20 @@ void RegisterContext(const ContextHeader* context) {
   Live().insert(context);
 }
 
-void UnregisterContext(const ContextHeader* context) {
-  std::lock_guard lock(registryMutex);
-  Live().erase(context);
-}
-
 std::int32_t LiveContextKind(const void* context) {
   std::lock_guard lock(registryMutex);
-  if (context == nullptr || !Live().contains(context)) return 0;
-  return static_cast<const ContextHeader*>(context)->tag;
+  return LiveContextKindLocked(context);
 }
 
 MessageContext* AsMessageContext(void* context) {
   return LiveContextKind(context) == kMessageContextTag ? static_cast<MessageContext*>(context) : nullptr;
+}
+
+MessageContext* TakeMessageContext(void* context) {
+  std::lock_guard lock(registryMutex);
+  if (LiveContextKindLocked(context) != kMessageContextTag) return nullptr;
+  Live().erase(context);
+  return static_cast<MessageContext*>(context);
 }
 
 winsupport::Language ContextLanguage(const ContextHeader& context) {

@@ -11,13 +11,16 @@
 namespace cryptbridge {
 
 void RegisterContext(const ContextHeader* context);
-void UnregisterContext(const ContextHeader* context);
 
 // The context's tag when it is alive (kMessageContextTag or kChannelContextTag), else 0.
 std::int32_t LiveContextKind(const void* context);
 
 // The live message context, or null.
 MessageContext* AsMessageContext(void* context);
+
+// The live message context, no longer registered, or null: of the callers
+// that release one context at the same time only one gets it.
+MessageContext* TakeMessageContext(void* context);
 
 // The language messages about the context are written in.
 winsupport::Language ContextLanguage(const ContextHeader& context);

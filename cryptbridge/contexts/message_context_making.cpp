@@ -216,6 +216,9 @@ const char* NullWhenEmpty(const std::string& text) { return text.empty() ? nullp
 
 bool StartForContext(const ContextParameters& p, bool withCarrier, const ErrorBuffer& err) {
   if (!withCarrier) return StartMessagePro(nullptr, nullptr, nullptr, nullptr, err);
+  // Message-PRO opens the carrier as it starts and asks for its password then:
+  // a password the settings give is the answer, as if it had been typed.
+  if (!p.psePassword.empty()) StorePassword(p.psePath, kPasswordKeyCarrier, p.psePassword);
   return StartMessagePro(p.psePath.c_str(), NullWhenEmpty(p.psePassword), NullWhenEmpty(p.keyFile),
                          NullWhenEmpty(p.keyPassword), err);
 }
@@ -305,7 +308,6 @@ MessageContext* MakeCipherContext(const ContextRequest& request, ContextParamete
 }
 
 void FreeMessageContext(MessageContext* context) {
-  UnregisterContext(&context->header);
   if (context->libraryContext != nullptr) {
     const MessageProEntries& mp = MessagePro();
     const bool signing = context->header.usageMode == kUsageSign || context->header.usageMode == kUsageCheck;

@@ -21,7 +21,8 @@ MessageContext* MakeSigningContext(const ContextRequest& request, ContextParamet
 MessageContext* MakeCipherContext(const ContextRequest& request, ContextParameters& parameters,
                                   const winsupport::ErrorBuffer& err);
 
-// Releases the library context and the record of a registered message context.
+// Releases the library context and the record of a message context taken
+// from the registry.
 void FreeMessageContext(MessageContext* context);
 
 }  // namespace cryptbridge

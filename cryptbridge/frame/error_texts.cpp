@@ -14,6 +14,9 @@ constexpr int kWrongPasswordStatus = 169;
 constexpr std::size_t kPasswordHintLimit = 126;
 constexpr std::size_t kSslProTextLimit = 255;
 
+// Set by MessagesInLanguage for the thread that makes a context.
+thread_local std::optional<winsupport::Language> threadLanguage;
+
 std::string ProviderMessageV(winsupport::Language language, std::uint32_t id, va_list arguments) {
   std::string format;
   if (!winsupport::LoadMessageText(id, format, language)) return format;
@@ -37,6 +40,16 @@ std::string PendingSslProError() {
 
 }  // namespace
 
+winsupport::Language MessageLanguage() {
+  return threadLanguage ? *threadLanguage : winsupport::CurrentLanguage();
+}
+
+MessagesInLanguage::MessagesInLanguage(winsupport::Language language) : previous_(threadLanguage) {
+  threadLanguage = language;
+}
+
+MessagesInLanguage::~MessagesInLanguage() { threadLanguage = previous_; }
+
 std::string ProviderMessage(winsupport::Language language, std::uint32_t id, ...) {
   va_list arguments;
   va_start(arguments, id);
@@ -48,7 +61,7 @@ std::string ProviderMessage(winsupport::Language language, std::uint32_t id, ...
 void WriteMessage(const winsupport::ErrorBuffer& err, std::uint32_t id, ...) {
   va_list arguments;
   va_start(arguments, id);
-  err.Write(ProviderMessageV(winsupport::CurrentLanguage(), id, arguments));
+  err.Write(ProviderMessageV(MessageLanguage(), id, arguments));
   va_end(arguments);
 }
 
@@ -70,7 +83,7 @@ std::string MessageProStatusText(winsupport::Language language, int status) {
 }
 
 void WriteMessageProStatus(const winsupport::ErrorBuffer& err, int status) {
-  WriteMessageProStatusIn(err, winsupport::CurrentLanguage(), status);
+  WriteMessageProStatusIn(err, MessageLanguage(), status);
 }
 
 void WriteMessageProStatusIn(const winsupport::ErrorBuffer& err, winsupport::Language language, int status) {

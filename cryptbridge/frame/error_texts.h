@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "winsupport/error_buffer.h"
@@ -15,7 +16,26 @@ namespace cryptbridge {
 // "Unknown resource identifier <id>" when the module has no such text.
 std::string ProviderMessage(winsupport::Language language, std::uint32_t id, ...);
 
-// ProviderMessage in the current language, written to err.
+// The language of the messages this thread writes without one of its own: a
+// crypto context's while one is made (see MessagesInLanguage), else the
+// provider's current language.
+winsupport::Language MessageLanguage();
+
+// While it lives, the messages this thread writes without a language of their
+// own are in the given one, so that the provider's shared checks that a
+// context's making calls speak the context's language too.
+class MessagesInLanguage {
+ public:
+  explicit MessagesInLanguage(winsupport::Language language);
+  ~MessagesInLanguage();
+  MessagesInLanguage(const MessagesInLanguage&) = delete;
+  MessagesInLanguage& operator=(const MessagesInLanguage&) = delete;
+
+ private:
+  std::optional<winsupport::Language> previous_;
+};
+
+// ProviderMessage in MessageLanguage(), written to err.
 void WriteMessage(const winsupport::ErrorBuffer& err, std::uint32_t id, ...);
 
 // ProviderMessage in the given language (a context's), written to err.
@@ -25,7 +45,7 @@ void WriteMessageIn(const winsupport::ErrorBuffer& err, winsupport::Language lan
 // the hint that the password may be wrong.
 std::string MessageProStatusText(winsupport::Language language, int status);
 
-// Writes the status text in the current language; status 0 writes nothing.
+// Writes the status text in MessageLanguage(); status 0 writes nothing.
 void WriteMessageProStatus(const winsupport::ErrorBuffer& err, int status);
 void WriteMessageProStatusIn(const winsupport::ErrorBuffer& err, winsupport::Language language, int status);
 

@@ -1,6 +1,7 @@
 // What "cryptbridge.dll" exports: the provider interface functions it defines
-// and its further certificate and key exports, and not one symbol more, so that nothing
-// of its libraries can be bound by a client or clash with a host's own symbols.
+// and its further certificate, signature and key exports, and not one symbol
+// more, so that nothing of its libraries can be bound by a client or clash
+// with a host's own symbols.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -24,7 +25,7 @@ std::set<std::string> DefinedDynamicSymbols(const std::string& module) {
   return names;
 }
 
-TEST(ExportList, TheModuleExportsItsProviderFunctionsAndCertificateAndKeyFunctionsOnly) {
+TEST(ExportList, TheModuleExportsItsProviderInterfaceAndFurtherFunctionsOnly) {
   const std::set<std::string> expected{
       "CPAPI_InitializeLib",
       "CPAPI_UninitializeLib",
@@ -44,6 +45,11 @@ TEST(ExportList, TheModuleExportsItsProviderFunctionsAndCertificateAndKeyFunctio
       "CPAPI_GetContextParam",
       "CPAPI_EnCryptData",
       "CPAPI_DeCryptData",
+      "CPAPI_SignData",
+      "CPAPI_CheckData",
+      "CPAPI_IsDataSigned",
+      "CPAPI_VerifyFileSignature",
+      "CPAPI_VerifyFileSignatureEx",
       "CPAPI_ReloadCertificates",
       "CPAPI_SetCertificateVerifyMode",
       "CPAPI_GetCertificateVerifyMode",
