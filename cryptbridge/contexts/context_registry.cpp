@@ -43,6 +43,11 @@ MessageContext* TakeMessageContext(void* context) {
   return static_cast<MessageContext*>(context);
 }
 
+void UnregisterContext(const ContextHeader* context) {
+  std::lock_guard lock(registryMutex);
+  Live().erase(context);
+}
+
 winsupport::Language ContextLanguage(const ContextHeader& context) {
   return {context.primaryLanguage, context.subLanguage, context.resourceSubLanguage};
 }

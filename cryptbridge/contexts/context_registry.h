@@ -11,6 +11,7 @@
 namespace cryptbridge {
 
 void RegisterContext(const ContextHeader* context);
+void UnregisterContext(const ContextHeader* context);
 
 // The context's tag when it is alive (kMessageContextTag or kChannelContextTag), else 0.
 std::int32_t LiveContextKind(const void* context);
