@@ -26,6 +26,29 @@ void PrintTo(const LifeCycle& c, std::ostream* out) { *out << c.name; }
 
 class KeyLifeCycleTest : public KeyTest, public testing::WithParamInterface<LifeCycle> {
  protected:
+  // Signs the data through the dispatcher and has `openssl cms -verify` check the signature.
+  void ExpectSignatureVerifies(CpdCryptoContext context, const std::string& data, const testpki::Credentials& ca) {
+    void* signedData = nullptr;
+    std::int32_t length = 0;
+    err_ = {};
+    ASSERT_EQ(HUB_FUNCTION(hub_, CPDAPI_SignData)(provider_, context, data.data(),
+                                                  static_cast<std::uint32_t>(data.size()), &signedData, &length,
+                                                  nullptr, 0, nullptr, nullptr, err_.text, err_.size()),
+              1)
+        << err_.str();
+    // The data comes first, its signature after it.
+    const std::string bytes(static_cast<const char*>(signedData), static_cast<std::size_t>(length));
+    FreeMemory(signedData);
+    ASSERT_GT(bytes.size(), data.size());
+    EXPECT_EQ(bytes.substr(0, data.size()), data);
+    const std::string dataFile = dir_.File("data.txt");
+    const std::string signatureFile = dir_.File("data.sig");
+    testsupport::WriteBytes(dataFile, data);
+    testsupport::WriteBytes(signatureFile, bytes.substr(data.size()));
+    const testpki::CommandResult verified = VerifySignature(signatureFile, dataFile, ca.certificate, certificateFile_);
+    EXPECT_EQ(verified.exit_code, 0) << verified.output;
+  }
+
   const std::string carrier_ = dir_.File("carrier");
   const std::string requestFile_ = dir_.File("user.req");
   const std::string certificateFile_ = dir_.File("user.cer");
@@ -52,6 +75,7 @@ TEST_P(KeyLifeCycleTest, RequestIsCertifiedKeySignsAndOnlyTheNewPasswordOpensThe
   WriteSettings(SigningSettings(carrier_, certificateFile_));
   CpdCryptoContext signing = NewSigningContext();
   ASSERT_NE(signing, nullptr) << err_.str();
+  ExpectSignatureVerifies(signing, "order 1: buy 10 lots", ca);
   EXPECT_EQ(FreeContext(signing), 1) << err_.str();
 
   Stop();
@@ -69,6 +93,7 @@ TEST_P(KeyLifeCycleTest, RequestIsCertifiedKeySignsAndOnlyTheNewPasswordOpensThe
   dialogs_.Queue({"ok second secret"});
   signing = NewSigningContext();
   ASSERT_NE(signing, nullptr) << err_.str();
+  ExpectSignatureVerifies(signing, "order 2: sell 10 lots", ca);
   EXPECT_EQ(FreeContext(signing), 1) << err_.str();
 }
 
