@@ -77,6 +77,16 @@ bool HasExtendedKeyUsage(const char* certificate, const char* oid, const ErrorBu
   return found;
 }
 
+// Hands Message-PRO a format through one of its format setters.
+template <typename Setter>
+std::int32_t SetMessageProFormat(Setter setter, std::int32_t format, const ErrorBuffer& error) {
+  return GuardVendorCall(error, 0, [&] {
+    const int status = (MessagePro().*setter)(format);
+    WriteMessageProStatus(error, status);
+    return status == 0 ? 1 : 0;
+  });
+}
+
 }  // namespace
 
 extern "C" {
@@ -111,21 +121,11 @@ std::int32_t CPAPI_GetCertificateVerifyMode(std::int32_t* mode, char* err, std::
 }
 
 std::int32_t CPAPI_SetInputFormat(std::int32_t format, char* err, std::int32_t errLen) {
-  const ErrorBuffer error{err, errLen};
-  return GuardVendorCall(error, 0, [&] {
-    const int status = MessagePro().SetInputFormat(format);
-    WriteMessageProStatus(error, status);
-    return status == 0 ? 1 : 0;
-  });
+  return SetMessageProFormat(&MessageProEntries::SetInputFormat, format, {err, errLen});
 }
 
 std::int32_t CPAPI_SetOutputFormat(std::int32_t format, char* err, std::int32_t errLen) {
-  const ErrorBuffer error{err, errLen};
-  return GuardVendorCall(error, 0, [&] {
-    const int status = MessagePro().SetOutputFormat(format);
-    WriteMessageProStatus(error, status);
-    return status == 0 ? 1 : 0;
-  });
+  return SetMessageProFormat(&MessageProEntries::SetOutputFormat, format, {err, errLen});
 }
 
 std::int32_t CPAPI_UseCertificateSerialNumberInsteadOfSubject(void) { return Provider().settings.useSerialNumber; }

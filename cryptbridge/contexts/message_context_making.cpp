@@ -212,6 +212,22 @@ MessageContext* NewRecord(const ContextRequest& request, void* libraryContext, c
   return context;
 }
 
+// A status of 0 passes; any other is written in the context's language.
+bool Succeeded(int status, const ContextRequest& request, const ErrorBuffer& err) {
+  WriteMessageProStatusIn(err, request.language, status);
+  return status == 0;
+}
+
+// The made context's record, which from now on owns the library context.
+MessageContext* HandOverRecord(const ContextRequest& request, LibraryContext& library, MakingLock& lock,
+                               const ErrorBuffer& err) {
+  MessageContext* context = NewRecord(request, library.get(), err);
+  if (context == nullptr) return nullptr;
+  library.release();
+  lock.Succeeded();
+  return context;
+}
+
 const char* NullWhenEmpty(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 bool StartForContext(const ContextParameters& p, bool withCarrier, const ErrorBuffer& err) {
@@ -255,18 +271,12 @@ MessageContext* MakeSigningContext(const ContextRequest& request, ContextParamet
       WriteMessageIn(err, request.language, kMsgCipherCertificateFileUndefined);
       return nullptr;
     }
-    if (!KeyBelongsToCertificate(request, p, err)) return nullptr;
-    const int status = mp.AddSigner(library.get(), 0, p.certificateFile.c_str(), nullptr);
-    if (status != 0) {
-      WriteMessageProStatusIn(err, request.language, status);
+    if (!KeyBelongsToCertificate(request, p, err) ||
+        !Succeeded(mp.AddSigner(library.get(), 0, p.certificateFile.c_str(), nullptr), request, err)) {
       return nullptr;
     }
   }
-  MessageContext* context = NewRecord(request, library.get(), err);
-  if (context == nullptr) return nullptr;
-  library.release();
-  lock.Succeeded();
-  return context;
+  return HandOverRecord(request, library, lock, err);
 }
 
 MessageContext* MakeCipherContext(const ContextRequest& request, ContextParameters& p, const ErrorBuffer& err) {
@@ -293,18 +303,10 @@ MessageContext* MakeCipherContext(const ContextRequest& request, ContextParamete
     return nullptr;
   }
   LibraryContext library(cipher, mp.FreeCipherCTX);
-  if (!decrypting) {
-    const int status = mp.AddRecipient(cipher, 0, p.certificateFile.c_str(), nullptr);
-    if (status != 0) {
-      WriteMessageProStatusIn(err, request.language, status);
-      return nullptr;
-    }
+  if (!decrypting && !Succeeded(mp.AddRecipient(cipher, 0, p.certificateFile.c_str(), nullptr), request, err)) {
+    return nullptr;
   }
-  MessageContext* context = NewRecord(request, library.get(), err);
-  if (context == nullptr) return nullptr;
-  library.release();
-  lock.Succeeded();
-  return context;
+  return HandOverRecord(request, library, lock, err);
 }
 
 void FreeMessageContext(MessageContext* context) {
