@@ -1,7 +1,12 @@
 #include "cryptbridge/frame/error_texts.h"
 
 #include <cstdarg>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
+#include "cryptbridge/frame/kept_objects.h"
 #include "cryptbridge/frame/vendor_libraries.h"
 #include "cryptbridge/resources/message_ids.h"
 #include "winsupport/message_text.h"
@@ -14,8 +19,30 @@ constexpr int kWrongPasswordStatus = 169;
 constexpr std::size_t kPasswordHintLimit = 126;
 constexpr std::size_t kSslProTextLimit = 255;
 
-// Set by MessagesInLanguage for the thread that makes a context.
-thread_local std::optional<winsupport::Language> threadLanguage;
+// Set by MessagesInLanguage for the thread that makes a context. Kept by
+// thread id, not in thread-local storage: the module is unloaded while the
+// process's threads live on, and their storage of an unloaded module goes stale.
+std::mutex threadLanguagesMutex;
+
+std::map<std::thread::id, winsupport::Language>& ThreadLanguages() {
+  static auto& languages = KeptUntilUnload<std::map<std::thread::id, winsupport::Language>>();
+  return languages;
+}
+
+std::optional<winsupport::Language> ThisThreadLanguage() {
+  std::lock_guard lock(threadLanguagesMutex);
+  const auto found = ThreadLanguages().find(std::this_thread::get_id());
+  return found != ThreadLanguages().end() ? std::optional(found->second) : std::nullopt;
+}
+
+void SetThisThreadLanguage(std::optional<winsupport::Language> language) {
+  std::lock_guard lock(threadLanguagesMutex);
+  if (language) {
+    ThreadLanguages().insert_or_assign(std::this_thread::get_id(), *language);
+  } else {
+    ThreadLanguages().erase(std::this_thread::get_id());
+  }
+}
 
 std::string ProviderMessageV(winsupport::Language language, std::uint32_t id, va_list arguments) {
   std::string format;
@@ -40,15 +67,13 @@ std::string PendingSslProError() {
 
 }  // namespace
 
-winsupport::Language MessageLanguage() {
-  return threadLanguage ? *threadLanguage : winsupport::CurrentLanguage();
+winsupport::Language MessageLanguage() { return ThisThreadLanguage().value_or(winsupport::CurrentLanguage()); }
+
+MessagesInLanguage::MessagesInLanguage(winsupport::Language language) : previous_(ThisThreadLanguage()) {
+  SetThisThreadLanguage(language);
 }
 
-MessagesInLanguage::MessagesInLanguage(winsupport::Language language) : previous_(threadLanguage) {
-  threadLanguage = language;
-}
-
-MessagesInLanguage::~MessagesInLanguage() { threadLanguage = previous_; }
+MessagesInLanguage::~MessagesInLanguage() { SetThisThreadLanguage(previous_); }
 
 std::string ProviderMessage(winsupport::Language language, std::uint32_t id, ...) {
   va_list arguments;
