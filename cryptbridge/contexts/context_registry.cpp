@@ -17,12 +17,12 @@ std::unordered_set<const void*>& Live() {
 
 }  // namespace
 
-void RegisterContext(const ContextHeader* context) {
+void RegisterContext(const void* context) {
   std::lock_guard lock(registryMutex);
   Live().insert(context);
 }
 
-void UnregisterContext(const ContextHeader* context) {
+void UnregisterContext(const void* context) {
   std::lock_guard lock(registryMutex);
   Live().erase(context);
 }

@@ -44,6 +44,7 @@ TEST(ExportList, TheModuleExportsItsProviderFunctionsAndCertificateFunctionsOnly
       "CPAPI_GetContextParam",
       "CPAPI_EnCryptData",
       "CPAPI_DeCryptData",
+      "CPAPI_HandShake",
       "CPAPI_ReloadCertificates",
       "CPAPI_SetCertificateVerifyMode",
       "CPAPI_GetCertificateVerifyMode",
