@@ -74,6 +74,12 @@ void ChannelTest::TearDown() {
   BridgeTest::TearDown();
 }
 
+void ChannelTest::Restart() {
+  while (!open_.empty()) FreeChannel(open_.back());
+  Stop();
+  Start();
+}
+
 CpdCryptoContext ChannelTest::NewChannel(std::uint32_t usage, const ChannelParams& record) {
   ChannelParams copy = record;
   CpdCryptoContext context = TryNewChannel(usage, kFromRecord, &copy);

@@ -87,6 +87,8 @@ class ChannelTest : public bridgetest::BridgeTest {
   CpdCryptoContext TryNewChannel(std::uint32_t usage, std::int32_t initKind, void* record = nullptr,
                                  void* callback = nullptr, void* callbackArgument = nullptr);
   void FreeChannel(CpdCryptoContext context);
+  // Frees every context, then unloads the module and starts it again.
+  void Restart();
 
   // The channel section of the provider's settings, beside what is there.
   void WriteChannelSettings(std::string_view lines) const;

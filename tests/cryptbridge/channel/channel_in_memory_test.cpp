@@ -229,8 +229,7 @@ TEST_F(ChannelInMemory, AServerWithoutAValidatorOrWithOneThatSaysNoKeepsNoPeer) 
   };
   for (const Case& test : cases) {
     // A new initialization forgets no validator: start over for each case.
-    Stop();
-    Start();
+    Restart();
     if (test.setValidator) UseRecordingValidator();
     validator_ = {};
     validator_.accept = false;
@@ -244,8 +243,6 @@ TEST_F(ChannelInMemory, AServerWithoutAValidatorOrWithOneThatSaysNoKeepsNoPeer) 
     CallResult call = Decrypt(server, "");
     EXPECT_EQ(call.status, kFailed) << test.name;
     EXPECT_EQ(call.error, "SSLPro_DeCryptData : #8080: the handshake with the peer has not completed") << test.name;
-    FreeChannel(client);
-    FreeChannel(server);
   }
 }
 
