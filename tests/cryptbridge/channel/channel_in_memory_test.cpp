@@ -57,6 +57,28 @@ TEST_F(ChannelInMemory, DataOfManyPiecesCrossesBothWaysUnchanged) {
   }
 }
 
+TEST_F(ChannelInMemory, RecordsOfManyCallsComeOutWholeInOneCall) {
+  CpdCryptoContext client = nullptr;
+  CpdCryptoContext server = nullptr;
+  ConnectPair(client, server);
+  // Small records, a full one across the two pieces of input, and small ones after it:
+  // the last piece brings more plaintext than one piece of output holds.
+  std::string data;
+  std::string records;
+  const auto send = [&](const std::string& message) {
+    data += message;
+    records += Encrypt(client, message).output;
+  };
+  for (int message = 0; message < 8; ++message) send(Pattern(100 + message));
+  send(Pattern(16384));
+  for (int message = 0; message < 100; ++message) send(Pattern(100 + message % 7));
+  ASSERT_LT(records.size(), 2u * 16384u);
+  const CallResult received = Decrypt(server, records);
+  ASSERT_EQ(received.status, kDone) << received.error;
+  EXPECT_EQ(received.output.size(), data.size());
+  EXPECT_EQ(received.output, data);
+}
+
 TEST_F(ChannelInMemory, TheCallersBlockIsFilledWhenLargeEnoughAndGrownWhenNot) {
   CpdCryptoContext client = nullptr;
   CpdCryptoContext server = nullptr;
