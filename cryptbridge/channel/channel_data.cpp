@@ -125,7 +125,10 @@ std::int32_t DecryptFromPeer(ChannelContext& channel, const void* records, std::
     }
     offset += static_cast<std::uint32_t>(piece);
   } while (offset < length);
-  if (read == SPRO_RESULT_NEED_INPUT) {
+  // Input that ends inside a record is an error only when it brought no data:
+  // the data of the whole records before it is not to be lost, and the rest of
+  // the record waits in the connection for the next call.
+  if (read == SPRO_RESULT_NEED_INPUT && output.Size() == 0) {
     err.Write(kIncompleteRecord);
     return kCpdStatusFailed;
   }

@@ -47,13 +47,13 @@ TEST_F(ChannelInMemory, DataOfManyPiecesCrossesBothWaysUnchanged) {
     ASSERT_EQ(records.status, kDone) << records.error;
     CallResult received = Decrypt(server, records.output);
     ASSERT_EQ(received.status, kDone) << received.error;
-    EXPECT_EQ(received.output, data) << size;
+    EXPECT_TRUE(received.output == data) << size << " bytes sent, " << received.output.size() << " received";
 
     records = Encrypt(server, data);
     ASSERT_EQ(records.status, kDone) << records.error;
     received = Decrypt(client, records.output);
     ASSERT_EQ(received.status, kDone) << received.error;
-    EXPECT_EQ(received.output, data) << size;
+    EXPECT_TRUE(received.output == data) << size << " bytes sent, " << received.output.size() << " received";
   }
 }
 
@@ -76,7 +76,28 @@ TEST_F(ChannelInMemory, RecordsOfManyCallsComeOutWholeInOneCall) {
   const CallResult received = Decrypt(server, records);
   ASSERT_EQ(received.status, kDone) << received.error;
   EXPECT_EQ(received.output.size(), data.size());
-  EXPECT_EQ(received.output, data);
+  EXPECT_TRUE(received.output == data);
+}
+
+TEST_F(ChannelInMemory, DataBeforeARecordCutOffIsHandedOutAndTheRecordCompletesLater) {
+  CpdCryptoContext client = nullptr;
+  CpdCryptoContext server = nullptr;
+  ConnectPair(client, server);
+  const std::string small = Pattern(50);
+  const std::string large = Pattern(16384);
+  std::string records = Encrypt(client, small).output;
+  records += Encrypt(client, large).output;
+  // The cut lies in the second piece of input, which completes no record.
+  const std::size_t cut = 16384 + 40;
+  ASSERT_LT(cut, records.size());
+  CallResult received = Decrypt(server, records.substr(0, cut));
+  ASSERT_EQ(received.status, kDone) << received.error;
+  EXPECT_EQ(received.output.size(), small.size());
+  EXPECT_TRUE(received.output == small);
+  received = Decrypt(server, records.substr(cut));
+  ASSERT_EQ(received.status, kDone) << received.error;
+  EXPECT_EQ(received.output.size(), large.size());
+  EXPECT_TRUE(received.output == large);
 }
 
 TEST_F(ChannelInMemory, TheCallersBlockIsFilledWhenLargeEnoughAndGrownWhenNot) {
