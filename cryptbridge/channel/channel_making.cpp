@@ -1,7 +1,9 @@
 #include "cryptbridge/channel/channel_making.h"
 
 #include <memory>
+#include <mutex>
 #include <new>
+#include <unordered_set>
 
 #include "cryptbridge/certificates/directory_files.h"
 #include "cryptbridge/channel/channel_parameters.h"
@@ -12,6 +14,7 @@
 #include "cryptbridge/contexts/context_records.h"
 #include "cryptbridge/contexts/context_registry.h"
 #include "cryptbridge/frame/error_texts.h"
+#include "cryptbridge/frame/kept_objects.h"
 #include "cryptbridge/frame/key_carrier_paths.h"
 #include "cryptbridge/frame/password_cache.h"
 #include "cryptbridge/frame/provider_state.h"
@@ -27,8 +30,9 @@ constexpr char kMakingOperation[] = "NewSSLProContext";
 constexpr int kVerifyFlags = 0x1808;
 constexpr int kCheckAllExtensions = -1;
 
-// A record being made: whatever it holds goes with it unless the making hands it out.
-struct ReleaseUnfinished {
+// A record and whatever it holds, released without a word: a record being
+// made that the making does not hand out, or one left open at unload.
+struct ReleaseChannel {
   void operator()(ChannelContext* channel) const noexcept {
     try {
       ReleaseChannelObjects(*channel);
@@ -38,7 +42,37 @@ struct ReleaseUnfinished {
     delete channel;
   }
 };
-using UnfinishedChannel = std::unique_ptr<ChannelContext, ReleaseUnfinished>;
+using UnfinishedChannel = std::unique_ptr<ChannelContext, ReleaseChannel>;
+
+// The contexts handed out and not freed yet. Those a caller leaves open go
+// with the module, before the vendor libraries do, so nothing of theirs
+// outlives it.
+class HandedOutChannels {
+ public:
+  HandedOutChannels() = default;
+  HandedOutChannels(const HandedOutChannels&) = delete;
+  HandedOutChannels& operator=(const HandedOutChannels&) = delete;
+  ~HandedOutChannels() {
+    for (ChannelContext* channel : channels_) ReleaseChannel()(channel);
+  }
+  void Add(ChannelContext* channel) {
+    std::lock_guard lock(mutex_);
+    channels_.insert(channel);
+  }
+  void Remove(ChannelContext* channel) {
+    std::lock_guard lock(mutex_);
+    channels_.erase(channel);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_set<ChannelContext*> channels_;
+};
+
+HandedOutChannels& HandedOut() {
+  static auto& channels = KeptUntilUnload<HandedOutChannels>();
+  return channels;
+}
 
 void FillHeader(ChannelContext& channel, const ContextRequest& request) {
   channel.tag = kChannelContextTag;
@@ -205,12 +239,14 @@ ChannelContext* MakeChannelContext(const ParameterSource& source, const ContextR
     ClearPasswordCache();
     return nullptr;
   }
+  HandedOut().Add(channel.get());
   RegisterContext(channel.get());
   return channel.release();
 }
 
 void FreeChannelContext(ChannelContext* channel) {
   UnregisterContext(channel);
+  HandedOut().Remove(channel);
   const std::unique_ptr<ChannelContext> record(channel);
   ReleaseChannelObjects(*channel);
 }

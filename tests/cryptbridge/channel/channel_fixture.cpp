@@ -106,6 +106,8 @@ void ChannelTest::FreeChannel(CpdCryptoContext context) {
       << err.str();
 }
 
+void ChannelTest::LeaveOpen(CpdCryptoContext context) { std::erase(open_, context); }
+
 void ChannelTest::WriteChannelSettings(std::string_view lines) const {
   WriteSettings(testsupport::ReadBytes(settingsPath_) + "\n[SIGNAL_COM_SSL_PRO_CIPHER_SETTINGS]\n" +
                 std::string(lines));

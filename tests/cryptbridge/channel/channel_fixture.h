@@ -87,6 +87,8 @@ class ChannelTest : public bridgetest::BridgeTest {
   CpdCryptoContext TryNewChannel(std::uint32_t usage, std::int32_t initKind, void* record = nullptr,
                                  void* callback = nullptr, void* callbackArgument = nullptr);
   void FreeChannel(CpdCryptoContext context);
+  // The test will not free the context: the module is to release it.
+  void LeaveOpen(CpdCryptoContext context);
   // Frees every context, then unloads the module and starts it again.
   void Restart();
 

@@ -241,6 +241,20 @@ TEST_F(ChannelInMemory, CallsInTheWrongStateAreRefused) {
   EXPECT_EQ(call.error, "CPAPI_HandShake : #6010: the handshake has already ended");
 }
 
+// Whatever the contexts hold goes with the module; the sanitizer build checks that nothing is left.
+TEST_F(ChannelInMemory, ContextsLeftOpenGoWithTheModule) {
+  CpdCryptoContext client = nullptr;
+  CpdCryptoContext server = nullptr;
+  ConnectPair(client, server);
+  const CallResult records = Encrypt(client, "unread");
+  ASSERT_EQ(records.status, kDone);
+  LeaveOpen(client);
+  LeaveOpen(server);
+  Restart();
+  // The module that comes back knows nothing of them.
+  EXPECT_EQ(Decrypt(server, records.output).error, "Wrong crypto context info");
+}
+
 TEST_F(ChannelInMemory, AContextOfAnotherKindOrAFreedOneIsNoChannel) {
   CpdCryptoContext checking = TryNewChannel(2, kFromSettings);
   ASSERT_NE(checking, nullptr) << err_.str();
