@@ -86,6 +86,14 @@ std::optional<std::string> ReceiveFile(SecureChannel& channel, const TcpLink& li
   return received.substr(kLengthBytes, length);
 }
 
+// The server accepts every client whose certificate chain its CAs and CRLs
+// verified; a real one would look the subject up in its list of clients.
+std::int32_t AcceptVerifiedClient(CpdProviderHandle, void*, const KeyValidatorInfo* info, std::int32_t, void*, void*,
+                                  char*, std::int32_t) {
+  std::fprintf(stderr, "client: %s (issued by %s)\n", info->subject, info->issuer);
+  return 1;
+}
+
 void AnnouncePort(int port) {
   std::printf("listening on %d\n", port);
   std::fflush(stdout);
@@ -101,7 +109,7 @@ int Run(bool server, int port, const std::string& hubSettings, const std::string
   const std::optional<std::string> outgoing = ReadFile(sendFile);
   if (!outgoing) return Fail("cannot read", sendFile);
   std::string error;
-  const std::unique_ptr<Hub> hub = Hub::Open(hubSettings, error);
+  const std::unique_ptr<Hub> hub = Hub::Open(hubSettings, &AcceptVerifiedClient, error);
   if (!hub) return Fail("the dispatcher did not start", error);
   SecureChannel channel(*hub, server);
   if (!channel.Made()) return Fail("no channel context", channel.Error());

@@ -1,41 +1,16 @@
 #include "hub_channel.h"
 
-#include <dlfcn.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-
 #include "cipherhub/interface/provider_api.h"
-#include "cryptbridge/channel/channel_api.h"
 
 namespace channel_example {
 namespace {
 
-constexpr std::uint32_t kProviderId = 11;
 constexpr std::uint16_t kEnglish = 0x09;
-constexpr std::int32_t kWithSettingsFile = 2;
 constexpr std::uint32_t kServerUsage = 3;
 constexpr std::uint32_t kClientUsage = 4;
 constexpr std::int32_t kFromSettings = 2;
-constexpr std::uint32_t kKeyValidator = 2;
 constexpr int kHandshakeRounds = 100;
 constexpr std::size_t kRecordHeader = 5;
-
-struct ErrorText {
-  char text[1024] = {};
-  std::int32_t size() const { return static_cast<std::int32_t>(sizeof text); }
-};
-
-// The server accepts every client whose certificate chain its CAs and CRLs
-// verified; a real one would look the subject up in its list of clients.
-std::int32_t AcceptVerifiedClient(CpdProviderHandle, void*, const KeyValidatorInfo* info, std::int32_t, void*,
-                                  void*, char*, std::int32_t) {
-  std::fprintf(stderr, "client: %s (issued by %s)\n", info->subject, info->issuer);
-  return 1;
-}
-
-std::string ProgramFolder() { return std::filesystem::read_symlink("/proc/self/exe").parent_path().string(); }
 
 std::int32_t HandshakeCall(const Hub& hub, CpdCryptoContext context, std::string_view input, void** block,
                            std::int32_t* length, char* err, std::int32_t errLen) {
@@ -60,45 +35,7 @@ std::int32_t DecryptCall(const Hub& hub, CpdCryptoContext context, std::string_v
 
 }  // namespace
 
-std::unique_ptr<Hub> Hub::Open(const std::string& hubSettings, std::string& error) {
-  const std::string path = ProgramFolder() + "/CipherHub.dll";
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) {
-    error = dlerror();
-    return nullptr;
-  }
-  std::unique_ptr<Hub> hub(new Hub(module));
-  ErrorText err;
-  if (HUB_CALL(*hub, CPDAPI_InitializeLib)(kEnglish, 1, 1, nullptr, kWithSettingsFile, nullptr, nullptr,
-                                           hubSettings.c_str(), nullptr, 0, nullptr, nullptr, err.text,
-                                           err.size()) != 1) {
-    error = err.text;
-    return nullptr;
-  }
-  hub->provider_ = HUB_CALL(*hub, CPDAPI_InitCryptoProviderById)(kProviderId, kEnglish, 1, 1, nullptr,
-                                                                 kWithSettingsFile, nullptr, nullptr, nullptr,
-                                                                 nullptr, 0, nullptr, nullptr, err.text, err.size());
-  if (hub->provider_ == nullptr) {
-    error = err.text;
-    return nullptr;
-  }
-  if (HUB_CALL(*hub, CPDAPI_SetKeyHandler)(hub->provider_, kKeyValidator,
-                                           reinterpret_cast<CpdHandlerFunction>(&AcceptVerifiedClient), nullptr, 0,
-                                           nullptr, nullptr, err.text, err.size()) != 1) {
-    error = err.text;
-    return nullptr;
-  }
-  return hub;
-}
-
-Hub::~Hub() {
-  HUB_CALL(*this, CPDAPI_UninitializeLib)(nullptr, 0, nullptr, nullptr);
-  dlclose(module_);
-}
-
-void* Hub::Symbol(const char* name) const { return dlsym(module_, name); }
-
-SecureChannel::SecureChannel(const Hub& hub, bool server) : hub_(hub) {
+SecureChannel::SecureChannel(const Hub& hub, bool server) : hub_(hub), output_(hub) {
   ErrorText err;
   context_ = HUB_CALL(hub_, CPDAPI_NewCryptoContext)(hub_.provider(), server ? kServerUsage : kClientUsage, kEnglish,
                                                      1, 1, nullptr, kFromSettings, nullptr, nullptr, nullptr,
@@ -107,7 +44,6 @@ SecureChannel::SecureChannel(const Hub& hub, bool server) : hub_(hub) {
 }
 
 SecureChannel::~SecureChannel() {
-  if (block_ != nullptr) HUB_CALL(hub_, CPDAPI_FreeMemory)(hub_.provider(), block_, nullptr, 0, nullptr, nullptr, nullptr, 0);
   if (context_ != nullptr) {
     HUB_CALL(hub_, CPDAPI_FreeCryptoContext)(hub_.provider(), context_, nullptr, 0, nullptr, nullptr, nullptr, 0);
   }
@@ -115,15 +51,12 @@ SecureChannel::~SecureChannel() {
 
 std::int32_t SecureChannel::Run(Call call, std::string_view input, std::string& output) {
   ErrorText err;
-  std::int32_t length = capacity_;
-  const std::int32_t status = call(hub_, context_, input, &block_, &length, err.text, err.size());
+  const std::int32_t status = call(hub_, context_, input, output_.Block(), output_.Length(), err.text, err.size());
   if (status == kCpdStatusFailed) {
     error_ = err.text;
     return status;
   }
-  // The block holds at least what it was given back with.
-  capacity_ = std::max(capacity_, length);
-  output.assign(static_cast<const char*>(block_), block_ != nullptr ? static_cast<std::size_t>(length) : 0);
+  output.assign(output_.Contents());
   return status;
 }
 

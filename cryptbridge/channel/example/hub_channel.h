@@ -1,41 +1,15 @@
-// The secure channel as a client program uses it: "CipherHub.dll" loaded from
-// the program's folder, the provider "cryptbridge" (id 11) initialized through
-// it, and one channel context whose handshake and records travel over a TCP
-// link that the program owns. The provider never touches the network.
+// The secure channel as a client program uses it: one channel context of the
+// provider, whose handshake and records travel over a TCP link that the
+// program owns. The provider never touches the network.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "cipherhub/interface/cipherhub_api.h"
+#include "hub_library.h"
 #include "tcp_link.h"
 
 namespace channel_example {
-
-class Hub {
- public:
-  // Null with the reason in error when the dispatcher or the provider does not start.
-  static std::unique_ptr<Hub> Open(const std::string& hubSettings, std::string& error);
-  ~Hub();
-  Hub(const Hub&) = delete;
-  Hub& operator=(const Hub&) = delete;
-
-  template <typename Function>
-  Function Bind(const char* name) const {
-    return reinterpret_cast<Function>(Symbol(name));
-  }
-  CpdProviderHandle provider() const { return provider_; }
-
- private:
-  explicit Hub(void* module) : module_(module) {}
-  void* Symbol(const char* name) const;
-
-  void* module_;
-  CpdProviderHandle provider_ = nullptr;
-};
-
-#define HUB_CALL(hub, name) (hub).Bind<decltype(&name)>(#name)
 
 class SecureChannel {
  public:
@@ -63,9 +37,7 @@ class SecureChannel {
 
   const Hub& hub_;
   CpdCryptoContext context_ = nullptr;
-  // Handed to every call and grown by the provider when too small; released once at the end.
-  void* block_ = nullptr;
-  std::int32_t capacity_ = 0;
+  ProviderBlock output_;
   // Bytes of the peer's next record, which has not come whole yet.
   std::string pending_;
   // Data that came with the end of the handshake.
