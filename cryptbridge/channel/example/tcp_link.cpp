@@ -14,7 +14,7 @@ namespace channel_example {
 namespace {
 
 constexpr int kSilenceSeconds = 60;
-constexpr int kConnectAttempts = 100;
+constexpr int kConnectAttempts = 300;
 constexpr std::chrono::milliseconds kConnectPause{100};
 
 sockaddr_in Loopback(int port) {
