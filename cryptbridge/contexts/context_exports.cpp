@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "cipherhub/interface/provider_api.h"
+#include "cryptbridge/channel/channel_data.h"
+#include "cryptbridge/channel/channel_making.h"
 #include "cryptbridge/contexts/context_registry.h"
 #include "cryptbridge/contexts/message_context_making.h"
 #include "cryptbridge/frame/call_language.h"
@@ -43,9 +45,11 @@ bool IsMessageUsage(std::int32_t usage) {
 
 CpdCryptoContext NewContext(const ParameterSource& source, const ContextRequest& request, const ErrorBuffer& err) {
   if (!IsMessageUsage(request.usageMode)) {
-    if (StartSslPro(err, request.language)) {
-      WriteMessageIn(err, request.language, kMsgContextUsageModeNotSupported, static_cast<long>(request.usageMode));
+    if (!StartSslPro(err, request.language)) return nullptr;
+    if (request.usageMode == kUsageChannelPeer || request.usageMode == kUsageChannel) {
+      return MakeChannelContext(source, request, err);
     }
+    WriteMessageIn(err, request.language, kMsgContextUsageModeNotSupported, static_cast<long>(request.usageMode));
     return nullptr;
   }
   ContextParameters parameters;
@@ -124,6 +128,12 @@ std::int32_t CPAPI_FreeCryptoContext(CpdCryptoContext context, void*, std::uint3
                                      std::int32_t errLen) {
   if (context == nullptr) return 1;
   const ErrorBuffer error{err, errLen};
+  if (ChannelContext* channel = AsChannelContext(context)) {
+    return GuardVendorCall(error, 0, [&] {
+      FreeChannelContext(channel);
+      return 1;
+    });
+  }
   MessageContext* message = TakeMessageContext(context);
   if (message == nullptr) {
     WriteMessage(error, kMsgWrongCryptoContextInfo);
@@ -147,13 +157,23 @@ std::int32_t CPAPI_GetContextParam(CpdCryptoContext, std::uint32_t, void*, void*
 std::int32_t CPAPI_EnCryptData(CpdCryptoContext context, const void* data, std::uint32_t length, void** result,
                                std::int32_t* resultLength, void*, std::int32_t, void*, void*, char* err,
                                std::int32_t errLen) {
-  return MessageCipherCall(context, data, length, result, resultLength, true, {err, errLen});
+  const ErrorBuffer error{err, errLen};
+  if (ChannelContext* channel = AsChannelContext(context)) {
+    return GuardVendorCall(error, static_cast<std::int32_t>(kCpdStatusFailed),
+                           [&] { return EncryptForPeer(*channel, data, length, result, resultLength, error); });
+  }
+  return MessageCipherCall(context, data, length, result, resultLength, true, error);
 }
 
 std::int32_t CPAPI_DeCryptData(CpdCryptoContext context, const void* data, std::uint32_t length, void** result,
                                std::int32_t* resultLength, void*, std::int32_t, void*, void*, char* err,
                                std::int32_t errLen) {
-  return MessageCipherCall(context, data, length, result, resultLength, false, {err, errLen});
+  const ErrorBuffer error{err, errLen};
+  if (ChannelContext* channel = AsChannelContext(context)) {
+    return GuardVendorCall(error, static_cast<std::int32_t>(kCpdStatusFailed),
+                           [&] { return DecryptFromPeer(*channel, data, length, result, resultLength, error); });
+  }
+  return MessageCipherCall(context, data, length, result, resultLength, false, error);
 }
 
 }  // extern "C"

@@ -22,9 +22,14 @@ std::int32_t LiveContextKindLocked(const void* context) {
 
 }  // namespace
 
-void RegisterContext(const ContextHeader* context) {
+void RegisterContext(const void* context) {
   std::lock_guard lock(registryMutex);
   Live().insert(context);
+}
+
+void UnregisterContext(const void* context) {
+  std::lock_guard lock(registryMutex);
+  Live().erase(context);
 }
 
 std::int32_t LiveContextKind(const void* context) {
@@ -41,11 +46,6 @@ MessageContext* TakeMessageContext(void* context) {
   if (LiveContextKindLocked(context) != kMessageContextTag) return nullptr;
   Live().erase(context);
   return static_cast<MessageContext*>(context);
-}
-
-void UnregisterContext(const ContextHeader* context) {
-  std::lock_guard lock(registryMutex);
-  Live().erase(context);
 }
 
 winsupport::Language ContextLanguage(const ContextHeader& context) {

@@ -10,8 +10,8 @@
 
 namespace cryptbridge {
 
-void RegisterContext(const ContextHeader* context);
-void UnregisterContext(const ContextHeader* context);
+void RegisterContext(const void* context);
+void UnregisterContext(const void* context);
 
 // The context's tag when it is alive (kMessageContextTag or kChannelContextTag), else 0.
 std::int32_t LiveContextKind(const void* context);

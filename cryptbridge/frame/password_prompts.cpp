@@ -137,6 +137,7 @@ void UnregisterPromptsAndErrorBoxes() {
     mp.SetKeysPasswordCallbackFun(nullptr);
     return 0;
   });
+  GuardVendorCall({}, 0, [] { return SslPro().SPRO_SetTokenPasswordCallback(nullptr, nullptr); });
 }
 
 }  // namespace cryptbridge

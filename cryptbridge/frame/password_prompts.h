@@ -27,8 +27,9 @@ void RegisterCarrierPrompts();
 // Registers the key file prompt and the two error boxes.
 void RegisterKeyPromptAndErrorBoxes();
 
-// Takes every prompt and error box back from Message-PRO, which may stay
-// loaded after the module that registered them is gone.
+// Takes every prompt and error box back from Message-PRO, and the token
+// prompt of the channel back from SSL-PRO: either may stay loaded after the
+// module that registered them is gone.
 void UnregisterPromptsAndErrorBoxes();
 
 }  // namespace cryptbridge

@@ -50,6 +50,7 @@ TEST(ExportList, TheModuleExportsItsProviderInterfaceAndFurtherFunctionsOnly) {
       "CPAPI_IsDataSigned",
       "CPAPI_VerifyFileSignature",
       "CPAPI_VerifyFileSignatureEx",
+      "CPAPI_HandShake",
       "CPAPI_ReloadCertificates",
       "CPAPI_SetCertificateVerifyMode",
       "CPAPI_GetCertificateVerifyMode",
