@@ -28,9 +28,6 @@ inline constexpr char kCipherSection[] = "signal_com_message_pro_cipher_settings
 // The language whose arguments the provider ignores: it takes its own.
 inline constexpr hubtest::Language kProviderLanguage{0xFFFF, 0xFFFF, 0xFFFF};
 
-// The answer to one key carrier password prompt.
-inline const std::string kTypeCarrierPassword = std::string("ok ") + kCarrierPassword;
-
 // A UTF-8 text in Windows-1251, as the provider writes its messages.
 std::string Cp1251(std::string_view utf8);
 

@@ -1,4 +1,4 @@
-// Key carriers for the context tests, made the way a user makes them: a new
+// Key carriers for the tests of contexts and signing, made the way a user makes them: a new
 // carrier and key pair from Message-PRO with a certificate request, the request
 // signed by the test CA with `openssl x509 -req`.
 #pragma once
@@ -11,6 +11,8 @@
 namespace contexttest {
 
 inline constexpr const char* kCarrierPassword = "carrier password";
+// The answer to one key carrier password prompt, for the scripted dialog host.
+inline const std::string kTypeCarrierPassword = std::string("ok ") + kCarrierPassword;
 inline constexpr const char* kGostKeys = "GOST3410-2012-512-A-ParamSet";
 inline constexpr const char* kRsaKeys = "RSA-2048";
 

@@ -1,6 +1,6 @@
 // CPAPI_SignData, whose signatures `openssl cms -verify` accepts, and what
 // the signature operations leave in Message-PRO. The provider's code is
-// linked in: a signing context is made by hand until contexts can be made.
+// linked in, for the tests that look into the provider and Message-PRO.
 #include <gmock/gmock.h>
 
 #include "compat/text1251.h"
@@ -8,7 +8,7 @@
 #include "cryptbridge/frame/provider_state.h"
 #include "cryptbridge/frame/vendor_libraries.h"
 #include "signature_fixture.h"
-#include "signing_context.h"
+#include "provider_context.h"
 
 namespace signature_test {
 namespace {
@@ -34,6 +34,8 @@ Signed SignData(void* context, std::string_view data, std::int32_t blockSize = 0
   return made;
 }
 
+constexpr char kGost512[] = "GOST3410-2012-512-A-ParamSet";
+
 struct SignerCase {
   const char* name;
   bool rsa;
@@ -44,7 +46,8 @@ class SignedHere : public SignatureTest, public testing::WithParamInterface<Sign
 
 TEST_P(SignedHere, VerifiesWithOpenSslAndWithCheckData) {
   const SignerCase& c = GetParam();
-  const SigningContext signer(temp_.path() / "signer", c.rsa ? Pki().rsaCa : Pki().gostCa, c.algorithm);
+  const ProviderContext signer(temp_.path() / "signer", c.rsa ? Pki().rsaCa : Pki().gostCa, c.algorithm,
+                               Pki().certificatesDirectory);
   const std::string data = TerminatedText();
   const Signed made = SignData(signer.get(), data);
   ASSERT_EQ(made.result, 1) << made.error;
@@ -60,12 +63,12 @@ TEST_P(SignedHere, VerifiesWithOpenSslAndWithCheckData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, SignedHere,
-                         testing::Values(SignerCase{"Gost512", false, "GOST3410-2012-512-A-ParamSet"},
+                         testing::Values(SignerCase{"Gost512", false, kGost512},
                                          SignerCase{"Rsa", true, "RSA-2048"}),
                          [](const testing::TestParamInfo<SignerCase>& info) { return info.param.name; });
 
 TEST_F(SignatureTest, SignDataKeepsABlockLargeEnoughAndGrowsASmallOne) {
-  const SigningContext signer(temp_.path() / "signer", Pki().gostCa, "GOST3410-2012-512-A-ParamSet");
+  const ProviderContext signer(temp_.path() / "signer", Pki().gostCa, kGost512, Pki().certificatesDirectory);
   const std::string data = TerminatedText();
   void* kept = nullptr;
   const Signed large = SignData(signer.get(), data, 1 << 16, &kept);
@@ -80,11 +83,10 @@ TEST_F(SignatureTest, SignDataKeepsABlockLargeEnoughAndGrowsASmallOne) {
 }
 
 TEST_F(SignatureTest, SignDataRefusesWhatIsNoSigningContext) {
-  const SigningContext checking(temp_.path() / "checking", Pki().gostCa, "GOST3410-2012-512-A-ParamSet", kUsageCheck);
+  const ProviderContext checking(0x09);
   EXPECT_EQ(SignData(checking.get(), kText).error,
             "Wrong input data - can not use context for digital signature generation");
-  const SigningContext russian(temp_.path() / "russian", Pki().gostCa, "GOST3410-2012-512-A-ParamSet", kUsageCheck,
-                               0x19);
+  const ProviderContext russian(0x19);
   EXPECT_EQ(SignData(russian.get(), kText).error,
             compat::Utf8ToCp1251("Неверные входные параметры - указан контекст, не предназначенный для создания ЭП"));
 
@@ -104,7 +106,7 @@ TEST_F(SignatureTest, SignDataRefusesWhatIsNoSigningContext) {
 }
 
 TEST_F(SignatureTest, SignDataNeedsAnOutputFormat) {
-  const SigningContext signer(temp_.path() / "signer", Pki().gostCa, "GOST3410-2012-512-A-ParamSet");
+  const ProviderContext signer(temp_.path() / "signer", Pki().gostCa, kGost512, Pki().certificatesDirectory);
   cryptbridge::Provider().settings.outputFormat = cryptbridge::kFormatUnknown;
   const Signed made = SignData(signer.get(), kText);
   EXPECT_EQ(made.result, 0);
