@@ -91,7 +91,7 @@ class ContextTest : public hubtest::DispatcherTest {
   std::string Setting(std::string_view section, std::string_view key) const;
 
   const testpki::Credentials& Ca();
-  CarrierKey Carrier(const KeySpec& spec) { return MakeCarrierKey(dir_.path(), Ca(), spec); }
+  CarrierKey Carrier(const KeySpec& wanted) { return MakeCarrierKey(dir_.path(), Ca(), wanted); }
   // The carrier and its certificate as the settings of a signing, decryption or encryption context.
   void ConfigureSigning(const CarrierKey& key);
   void ConfigureDecryption(const CarrierKey& key);

@@ -52,8 +52,8 @@ class MakingFailures : public ContextTest, public testing::WithParamInterface<Fa
   CallbackProbe probe_;
 
  private:
-  const CarrierKey& Made(std::optional<CarrierKey>& key, const KeySpec& spec) {
-    if (!key) key = Carrier(spec);
+  const CarrierKey& Made(std::optional<CarrierKey>& key, const KeySpec& wanted) {
+    if (!key) key = Carrier(wanted);
     return *key;
   }
 

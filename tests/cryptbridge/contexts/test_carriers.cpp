@@ -12,16 +12,16 @@ namespace {
 const char* NullWhenEmpty(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 // Runs in the child: the carrier, the key and its request; the exit code names the failing step.
-int GenerateKey(const CarrierKey& made, const KeySpec& spec, const std::string& request) {
+int GenerateKey(const CarrierKey& made, const KeySpec& wanted, const std::string& request) {
   if (PKCS7Init(nullptr, 0) != 0) return 10;
   int step = 0;
   if (PSE_Generation(made.carrier.c_str(), nullptr, kCarrierPassword, 0) != 0) {
     step = 11;
-  } else if (SetNewKeysAlgorithm(spec.algorithm) != 0 || ResetDistinguishedName() != 0 || SetCountry("RU") != 0 ||
-             SetOrganization("Test Organization") != 0 || SetCommonName(spec.name.c_str()) != 0) {
+  } else if (SetNewKeysAlgorithm(wanted.algorithm) != 0 || ResetDistinguishedName() != 0 || SetCountry("RU") != 0 ||
+             SetOrganization("Test Organization") != 0 || SetCommonName(wanted.name.c_str()) != 0) {
     step = 12;
   } else if (NewKeysGenerationEx(made.carrier.c_str(), kCarrierPassword, NullWhenEmpty(made.keyFile),
-                                 NullWhenEmpty(spec.keyPassword), request.c_str()) != 0) {
+                                 NullWhenEmpty(wanted.keyPassword), request.c_str()) != 0) {
     step = 13;
   }
   PKCS7Final();
@@ -31,14 +31,14 @@ int GenerateKey(const CarrierKey& made, const KeySpec& spec, const std::string& 
 }  // namespace
 
 CarrierKey MakeCarrierKey(const std::filesystem::path& directory, const testpki::Credentials& ca,
-                          const KeySpec& spec) {
-  CarrierKey made{(directory / (spec.name + "-pse")).string(), (directory / (spec.name + ".cer")).string(), ""};
-  if (!spec.keyFile.empty()) made.keyFile = (directory / (spec.name + "-pse") / "keys" / spec.keyFile).string();
-  const std::string request = (directory / (spec.name + ".req")).string();
-  EXPECT_EQ(testsupport::RunForked([&] { return GenerateKey(made, spec, request); }), 0) << spec.name;
+                          const KeySpec& wanted) {
+  CarrierKey made{(directory / (wanted.name + "-pse")).string(), (directory / (wanted.name + ".cer")).string(), ""};
+  if (!wanted.keyFile.empty()) made.keyFile = (directory / (wanted.name + "-pse") / "keys" / wanted.keyFile).string();
+  const std::string request = (directory / (wanted.name + ".req")).string();
+  EXPECT_EQ(testsupport::RunForked([&] { return GenerateKey(made, wanted, request); }), 0) << wanted.name;
   const testpki::CommandResult issued =
       testpki::RunOpenSsl({"x509", "-engine", "gost", "-req", "-in", request, "-CA", ca.certificate, "-CAkey", ca.key,
-                           "-set_serial", std::to_string(spec.serial), "-days", "30", "-out", made.certificate});
+                           "-set_serial", std::to_string(wanted.serial), "-days", "30", "-out", made.certificate});
   EXPECT_EQ(issued.exit_code, 0) << issued.output;
   return made;
 }

@@ -35,6 +35,6 @@ struct KeySpec {
 // failures (not exceptions) tell when it could not be made. The library runs
 // in a child process, so that this process's Message-PRO stays as it was.
 CarrierKey MakeCarrierKey(const std::filesystem::path& directory, const testpki::Credentials& ca,
-                          const KeySpec& spec);
+                          const KeySpec& wanted);
 
 }  // namespace contexttest
