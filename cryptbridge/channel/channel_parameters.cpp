@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "cryptbridge/channel/channel_api.h"
-#include "cryptbridge/frame/code_address.h"
 #include "cryptbridge/frame/error_texts.h"
 #include "cryptbridge/frame/key_carrier_paths.h"
 #include "cryptbridge/frame/password_cache.h"
@@ -63,17 +62,9 @@ bool ReadRecord(const void* record, std::int32_t maxVersion, ChannelParameters& 
 // The callback hands back a record of version 1 or 2 through its out pointer.
 bool ReadThroughCallback(const ParameterSource& source, winsupport::Language language,
                          const winsupport::ErrorBuffer& err, ChannelParameters& p) {
-  if (!IsCodeAddress(source.callback)) {
-    WriteMessageIn(err, language, kMsgWrongCallbackAddress);
-    return false;
-  }
   void* record = nullptr;
   std::int32_t recordSize = 0;
-  const auto callback = reinterpret_cast<ContextCallback>(source.callback);
-  if (callback(source.provider, source.callbackArgument, nullptr, 0, &record, &recordSize, err.text, err.length) ==
-      0) {
-    return false;
-  }
+  if (!CallParameterCallback(source, language, err, &record, &recordSize)) return false;
   if (ReadRecord(record, kChannelParamsVersion2, p)) return true;
   WriteMessageIn(err, language, kMsgWrongCallbackOutputParameters);
   return false;

@@ -63,21 +63,9 @@ bool ReadRecord(const void* record, ContextParameters& p) {
 
 bool ReadThroughCallback(const ParameterSource& source, winsupport::Language language,
                          const winsupport::ErrorBuffer& err, ContextParameters& p) {
-  if (!IsCodeAddress(source.callback)) {
-    WriteMessageIn(err, language, kMsgWrongCallbackAddress);
-    return false;
-  }
   void* outPointer = nullptr;
   std::int32_t outValue = 0;
-  const auto callback = reinterpret_cast<ContextCallback>(source.callback);
-  if (callback(source.provider, source.callbackArgument, nullptr, 0, &outPointer, &outValue, err.text, err.length) ==
-      0) {
-    // The callback's own reason stands; without one the refusal still needs its message.
-    if (err.text != nullptr && err.length > 0 && err.text[0] == '\0') {
-      WriteMessageIn(err, language, kMsgWrongCallbackOutputParameters);
-    }
-    return false;
-  }
+  if (!CallParameterCallback(source, language, err, &outPointer, &outValue)) return false;
   // The record is read for every usage: an encryption or decryption context
   // with nothing read could never be made, having no certificate.
   if (ReadRecord(source.record, p)) return true;
@@ -86,6 +74,23 @@ bool ReadThroughCallback(const ParameterSource& source, winsupport::Language lan
 }
 
 }  // namespace
+
+bool CallParameterCallback(const ParameterSource& source, winsupport::Language language,
+                           const winsupport::ErrorBuffer& err, void** out, std::int32_t* outSize) {
+  if (!IsCodeAddress(source.callback)) {
+    WriteMessageIn(err, language, kMsgWrongCallbackAddress);
+    return false;
+  }
+  const auto callback = reinterpret_cast<ContextCallback>(source.callback);
+  if (callback(source.provider, source.callbackArgument, nullptr, 0, out, outSize, err.text, err.length) != 0) {
+    return true;
+  }
+  // The callback's own reason stands; without one the refusal still needs its message.
+  if (err.text != nullptr && err.length > 0 && err.text[0] == '\0') {
+    WriteMessageIn(err, language, kMsgWrongCallbackOutputParameters);
+  }
+  return false;
+}
 
 ContextParameters::~ContextParameters() {
   WipeText(keyPassword);

@@ -47,6 +47,11 @@ struct ParameterSource {
   const void* record;
 };
 
+// Checks that the callback is code and calls it; false with its reason, or
+// with 0xC00003EE when it refused without one.
+bool CallParameterCallback(const ParameterSource& source, winsupport::Language language,
+                           const winsupport::ErrorBuffer& err, void** out, std::int32_t* outSize);
+
 // Reads the parameters of a Message-PRO context; false with the message
 // (in the context's language) in err.
 bool ReadContextParameters(const ParameterSource& source, winsupport::Language language,
