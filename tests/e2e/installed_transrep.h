@@ -1,8 +1,9 @@
 // transrep with its crypto stack: a copy of the program installed in a folder of
-// its own beside the real dispatcher, whose settings name a fake provider under
-// the id of the SIGNALCOM crypto type. The fake provider signs by appending a
-// keyed digest and knows nothing of the journal's CMS signatures, so every
-// signature of the journal it checks is found invalid.
+// its own beside the real dispatcher, whose settings name a provider under the id
+// of the SIGNALCOM crypto type. The fake provider signs by appending a keyed
+// digest and knows nothing of the journal's CMS signatures, so every signature of
+// the journal it checks is found invalid. The real provider, cryptbridge, checks
+// them with the demo journal's CA and revocation list, as the demo does.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +17,9 @@ namespace e2e {
 // The program, its libraries and the dispatcher, with a dispatcher settings file.
 class InstalledTransrep {
  public:
-  InstalledTransrep();
+  enum class Provider { kFake, kCryptbridge };
+
+  explicit InstalledTransrep(Provider provider = Provider::kFake);
   std::string Binary() const { return dir_.File("transrep"); }
   const std::filesystem::path& Dir() const { return dir_.path(); }
 

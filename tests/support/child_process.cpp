@@ -74,12 +74,13 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& change
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::string>& environment) {
+                     const std::vector<std::string>& environment, ChildErrors errors) {
   ChildResult result;
   Pipe output;
   if (output.ReadEnd() < 0) return result;
   SpawnActions actions;
   posix_spawn_file_actions_adddup2(actions.get(), output.WriteEnd(), STDOUT_FILENO);
+  if (errors == ChildErrors::kWithOutput) posix_spawn_file_actions_adddup2(actions.get(), output.WriteEnd(), STDERR_FILENO);
   posix_spawn_file_actions_addclose(actions.get(), output.ReadEnd());
   posix_spawn_file_actions_addclose(actions.get(), output.WriteEnd());
 
