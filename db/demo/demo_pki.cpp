@@ -7,6 +7,8 @@
 
 #include "compat/text1251.h"
 #include "hex.h"
+#include "pem_file.h"
+#include "report_signer_carrier.h"
 #include "seeded_randomness.h"
 #include "signing_keys.h"
 
@@ -14,6 +16,7 @@ namespace demo {
 namespace {
 
 constexpr std::int64_t kCaSerial = 1;
+constexpr std::int64_t kReportSignerSerial = 2;
 constexpr std::int64_t kFirstSignerSerial = 0x15A000000000;
 // Fixed validity, so that the certificates depend on the seed alone.
 constexpr const char* kNotBefore = "20200101000000Z";
@@ -147,13 +150,6 @@ std::string FullNameUtf8(const Person& person) {
   return compat::Cp1251ToUtf8(name);
 }
 
-template <class Object>
-void WritePem(const std::filesystem::path& path, const Object* object, int (*write)(BIO*, const Object*)) {
-  BioPtr file(BIO_new_file(path.c_str(), "w"));
-  Check(file != nullptr, "open PEM file");
-  Check(write(file.get(), object) == 1 && BIO_flush(file.get()) == 1, "write PEM file");
-}
-
 }  // namespace
 
 DemoPki::DemoPki(std::uint64_t seed, const ReferenceData& reference) {
@@ -186,6 +182,13 @@ DemoPki::DemoPki(std::uint64_t seed, const ReferenceData& reference) {
     signers_.push_back(std::move(signer));
   }
   crl_ = IssueCrl(signers_, ca);
+
+  // Issued last, so that the CA's other signatures stay what they were before it existed.
+  Random reportRandom(seed ^ 0x4E50047000000000ull);
+  reportSigner_.key = DeriveKey(KeyKind::kGost2012_512, reportRandom);
+  const X509NamePtr reportName = MakeName(
+      {{"C", "RU"}, {"O", "Демонстрационная биржа"}, {"OU", "Бэк-офис"}, {"CN", "Отчёты о транзакциях"}});
+  reportSigner_.certificate = IssueCertificate(kReportSignerSerial, reportName.get(), reportSigner_.key.get(), ca);
 }
 
 void DemoPki::WriteCertificates(const std::filesystem::path& directory) const {
@@ -196,6 +199,10 @@ void DemoPki::WriteCertificates(const std::filesystem::path& directory) const {
     WritePem(directory / ("signer-" + std::to_string(signer.userId) + ".pem"), signer.certificate.get(),
              PEM_write_bio_X509);
   }
+}
+
+void DemoPki::WriteReportSigner(const std::filesystem::path& directory) const {
+  WriteReportSignerCarrier(directory, reportSigner_.key.get(), reportSigner_.certificate.get());
 }
 
 const Signer* DemoPki::FindSigner(int userId) const {

@@ -1,6 +1,7 @@
 // The demo's certificate authority, one signing key and certificate per user who
-// signs, and the CA's current revocation list, all derived from the journal's seed.
-// The CA's key is GOST R 34.10-2012 (512 bit); it certifies GOST and RSA keys alike.
+// signs, the CA's current revocation list and the back office's key that signs exported
+// reports, all derived from the journal's seed. The CA's key is GOST R 34.10-2012 (512 bit);
+// it certifies GOST and RSA keys alike.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,12 @@ struct Signer {
   bool revoked = false;      // on the CA's revocation list
 };
 
+// The back office that signs the exported reports: no trader, so the journal never names it.
+struct ReportSigner {
+  EvpPkeyPtr key;  // GOST R 34.10-2012, 512 bit, parameter set A
+  X509Ptr certificate;
+};
+
 class DemoPki {
  public:
   static constexpr const char* kCaFileName = "demo-ca.pem";
@@ -37,6 +44,9 @@ class DemoPki {
   // older files.
   void WriteCertificates(const std::filesystem::path& directory) const;
 
+  // The report signer's key carrier (report_signer_carrier.h), replacing an older one.
+  void WriteReportSigner(const std::filesystem::path& directory) const;
+
   const Signer* FindSigner(int userId) const;
   const std::vector<Signer>& Signers() const { return signers_; }
 
@@ -45,6 +55,7 @@ class DemoPki {
   X509Ptr caCertificate_;
   std::vector<Signer> signers_;
   X509CrlPtr crl_;
+  ReportSigner reportSigner_;
 };
 
 }  // namespace demo

@@ -46,6 +46,7 @@ void WriteJournal(const JournalOptions& options, std::FILE* out) {
   const Descriptions descriptions(reference);
   const DemoPki pki(options.seed, reference);
   pki.WriteCertificates(options.certificatesDir);
+  pki.WriteReportSigner(options.certificatesDir);
 
   std::fprintf(out, "-- Demo journal: %lld transactions, seed %llu.\n",
                static_cast<long long>(options.transactions), static_cast<unsigned long long>(options.seed));

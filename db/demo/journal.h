@@ -16,8 +16,8 @@ struct JournalOptions {
   std::filesystem::path certificatesDir;
 };
 
-// Writes the SQL to `out` and the certificates of the CA and the signers to the options'
-// folder. Throws std::runtime_error when something cannot be made or written.
+// Writes the SQL to `out`, and the certificates of the CA and the signers and the report
+// signer's key carrier to the options' folder. Throws std::runtime_error when something cannot be made or written.
 void WriteJournal(const JournalOptions& options, std::FILE* out);
 
 }  // namespace demo

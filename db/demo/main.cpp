@@ -13,8 +13,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: generate_journal --certs DIR [--transactions N] [--seed S] [--sessions K] [--first-date YYYY-MM-DD]\n"
-    "Writes the SQL of a demo journal to standard output (for psql) and the certificates\n"
-    "of its CA and signers to DIR. The same options give the same journal.\n";
+    "Writes the SQL of a demo journal to standard output (for psql), and the certificates\n"
+    "of its CA and signers and the report signer's key carrier with its password to DIR.\n"
+    "The same options give the same journal.\n";
 
 struct UsageError {
   std::string message;

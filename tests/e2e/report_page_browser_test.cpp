@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 
 TEST(E2eReportPageInBrowser, TableIsThereAndARowOpensToShowItsFields) {
-  InstalledTransrep installed(InstalledTransrep::Provider::kCryptbridge);
+  InstalledTransrep installed(Provider::kCryptbridge);
   SignedRun run(installed, "CheckSign=1\nStopOrderExtraInfo=1\n");
   RunResult result = run.Run();
   ASSERT_EQ(result.exitCode, 0) << result.LogText();
