@@ -24,9 +24,19 @@ constexpr char kNotEstablished[] = "the handshake with the peer has not complete
 constexpr char kPeerClosed[] = "the peer closed the connection";
 constexpr char kIncompleteRecord[] = "Protocol error - can't decrypt data";
 
-// The piece of length bytes that starts at offset.
-int PieceAt(std::uint32_t length, std::uint32_t offset) {
-  return static_cast<int>(std::min<std::uint32_t>(length - offset, kChannelPieceSize));
+// Hands the input to step in pieces SSL-PRO takes at once, and at least once,
+// with no bytes, for empty input: a connection may still have something to give.
+// False as soon as step fails.
+template <typename Step>
+bool ForEachPiece(const void* data, std::uint32_t length, Step step) {
+  const auto* bytes = static_cast<const char*>(data);
+  std::uint32_t offset = 0;
+  do {
+    const int piece = static_cast<int>(std::min<std::uint32_t>(length - offset, kChannelPieceSize));
+    if (!step(bytes != nullptr ? bytes + offset : nullptr, piece)) return false;
+    offset += static_cast<std::uint32_t>(piece);
+  } while (offset < length);
+  return true;
 }
 
 // Data calls need an established channel; before, SSL-PRO would start a
@@ -54,14 +64,9 @@ std::int32_t EncryptForPeer(ChannelContext& channel, const void* data, std::uint
     return kCpdStatusFailed;
   }
   const SslProEntries& ssl = SslPro();
-  const auto* bytes = static_cast<const char*>(data);
   std::array<char, kChannelPieceSize> work;
-  // At least one call, so that what waits to be sent (an alert) goes out even without data.
-  std::uint32_t offset = 0;
-  do {
-    const int piece = PieceAt(length, offset);
-    const char* input = bytes != nullptr ? bytes + offset : nullptr;
-    int inputLength = piece;
+  // Even without data, what waits to be sent (an alert) goes out.
+  const bool done = ForEachPiece(data, length, [&](const char* input, int inputLength) {
     for (;;) {
       int produced = kChannelPieceSize;
       int written;
@@ -71,16 +76,16 @@ std::int32_t EncryptForPeer(ChannelContext& channel, const void* data, std::uint
       }
       if (written != SPRO_RESULT_DONE && written != SPRO_RESULT_OUTPUT) {
         WriteSslProFailure(err, kEncryptOperation, kEncryptStep);
-        return kCpdStatusFailed;
+        return false;
       }
-      if (!Append(output, work.data(), produced, channel, err)) return kCpdStatusFailed;
-      if (written == SPRO_RESULT_DONE) break;
+      if (!Append(output, work.data(), produced, channel, err)) return false;
+      if (written == SPRO_RESULT_DONE) return true;
       // More records wait for the work buffer: fetch them without new data.
       input = nullptr;
       inputLength = 0;
     }
-    offset += static_cast<std::uint32_t>(piece);
-  } while (offset < length);
+  });
+  if (!done) return kCpdStatusFailed;
   output.Finish();
   return kCpdStatusDone;
 }
@@ -94,15 +99,10 @@ std::int32_t DecryptFromPeer(ChannelContext& channel, const void* records, std::
     return kCpdStatusFailed;
   }
   const SslProEntries& ssl = SslPro();
-  const auto* bytes = static_cast<const char*>(records);
   std::array<char, kChannelPieceSize> work;
   int read = SPRO_RESULT_DONE;
-  // At least one call, so that data the connection holds from before comes out.
-  std::uint32_t offset = 0;
-  do {
-    const int piece = PieceAt(length, offset);
-    const char* input = bytes != nullptr ? bytes + offset : nullptr;
-    int inputLength = piece;
+  // Even without input, data the connection holds from before comes out.
+  const bool done = ForEachPiece(records, length, [&](const char* input, int inputLength) {
     for (;;) {
       int produced = kChannelPieceSize;
       int alert = 0;
@@ -111,20 +111,20 @@ std::int32_t DecryptFromPeer(ChannelContext& channel, const void* records, std::
         read = ssl.SPRO_SslRead(channel.connection, input, inputLength, work.data(), &produced, &alert);
       }
       // Data that came before the peer's close is handed out first; the next call reports the close.
-      if (read == SPRO_RESULT_CLOSED && output.Size() > 0) break;
+      if (read == SPRO_RESULT_CLOSED && output.Size() > 0) return true;
       if ((alert != 0 && ssl.SPRO_SslIsAlertFatal(alert) != 0) ||
           (read != SPRO_RESULT_DONE && read != SPRO_RESULT_NEED_INPUT)) {
         WriteSslProFailure(err, kDecryptOperation, kDecryptStep, read == SPRO_RESULT_CLOSED ? kPeerClosed : nullptr);
-        return kCpdStatusFailed;
+        return false;
       }
-      if (!Append(output, work.data(), produced, channel, err)) return kCpdStatusFailed;
+      if (!Append(output, work.data(), produced, channel, err)) return false;
       // Plaintext that did not fit the work buffer waits in the connection.
-      if (read != SPRO_RESULT_DONE || produced < kChannelPieceSize) break;
+      if (read != SPRO_RESULT_DONE || produced < kChannelPieceSize) return true;
       input = nullptr;
       inputLength = 0;
     }
-    offset += static_cast<std::uint32_t>(piece);
-  } while (offset < length);
+  });
+  if (!done) return kCpdStatusFailed;
   // Input that ends inside a record is an error only when it brought no data:
   // the data of the whole records before it is not to be lost, and the rest of
   // the record waits in the connection for the next call.
