@@ -2,18 +2,24 @@
 
 #include <algorithm>
 
+#include "compat/message_box.h"
 #include "winsupport/own_module.h"
 
 namespace winsupport {
 
 std::intptr_t ShowDialogById(int id, compat::DialogProcedure& procedure, compat::WindowHandle parent,
                              Language language) {
-  const auto& dialogs = OwnResources().dialogs;
+  const ModuleResources& resources = OwnResources();
   const compat::LanguageId wanted = compat::MakeLanguageId(language.primaryLanguage, language.subLanguage);
-  auto found = std::find_if(dialogs.begin(), dialogs.end(), [&](const compat::DialogTemplate& dialog) {
-    return dialog.id == id && dialog.language == wanted;
-  });
-  return found == dialogs.end() ? 0 : compat::RunDialog(*found, procedure, parent);
+  auto found =
+      std::find_if(resources.dialogs.begin(), resources.dialogs.end(),
+                   [&](const compat::DialogTemplate& dialog) { return dialog.id == id && dialog.language == wanted; });
+  if (found == resources.dialogs.end()) return 0;
+  return compat::RunDialog(*found, procedure, parent, resources.controlLibrary);
+}
+
+int ShowMessageBox(compat::WindowHandle owner, std::string_view text, std::string_view caption, unsigned type) {
+  return compat::MessageBox(owner, text, caption, type, OwnResources().controlLibrary);
 }
 
 }  // namespace winsupport

@@ -1,7 +1,8 @@
-// Dialogs of the own module, shown through the compat dialog host.
+// Dialogs and message boxes of the own module, shown through the compat dialog host.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "compat/dialog_host.h"
 #include "winsupport/language.h"
@@ -13,5 +14,9 @@ namespace winsupport {
 // module has no such template, which callers take as a cancelled dialog.
 std::intptr_t ShowDialogById(int id, compat::DialogProcedure& procedure, compat::WindowHandle parent,
                              Language language);
+
+// A message box (MessageBoxA's texts, type and answer), through the control
+// library's hooks when the module allows them.
+int ShowMessageBox(compat::WindowHandle owner, std::string_view text, std::string_view caption, unsigned type);
 
 }  // namespace winsupport

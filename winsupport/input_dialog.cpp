@@ -4,6 +4,7 @@
 
 #include "winsupport/dialogs.h"
 #include "winsupport/parent_window.h"
+#include "winsupport/window_helpers.h"
 
 namespace winsupport {
 namespace {
@@ -19,6 +20,7 @@ class InputTextProcedure : public compat::DialogProcedure {
   InputTextProcedure& operator=(const InputTextProcedure&) = delete;
 
   void OnInitDialog(compat::DialogWindow& dialog) override {
+    CenterWindow(dialog);
     dialog.SetCaption(title_);
     dialog.SetControlText(kInputPromptControl, prompt_);
     if (password_) dialog.SetPasswordMode(kInputEditControl);

@@ -17,6 +17,9 @@ struct ModuleResources {
   compat::TextTable messageTable;
   compat::TextTable stringTable;
   std::vector<compat::DialogTemplate> dialogs;
+  // Whether the module's dialogs and message boxes may go through the control
+  // library's hooks: the dispatcher's may, the provider's never.
+  compat::ControlLibrary controlLibrary = compat::ControlLibrary::kIgnore;
 };
 
 // Defined by the library that carries this copy.

@@ -46,6 +46,7 @@ DialogTemplate ProviderListDialog(compat::LanguageId language, bool russian) {
       cipherhub::kProviderListDialog,
       language,
       text("Cryptographic providers", "Крипто-провайдеры"),
+      {0, 0, 300, 180},
       {
           {-1, ControlKind::kGroupBox,
            text("Available crypto providers list", "Список установленных крипто-провайдеров")},
@@ -69,6 +70,7 @@ const ModuleResources& OwnResources() {
       compat::TextTable{},
       StringTable(),
       {ProviderListDialog(compat::kLanguageEnglish, false), ProviderListDialog(compat::kLanguageRussian, true)},
+      compat::ControlLibrary::kUse,
   };
   return resources;
 }

@@ -38,11 +38,26 @@ BoxRequest MakeBoxRequest(std::string_view text, std::string_view caption, unsig
   BoxButtons buttons = BoxButtons::kOk;
   if ((type & kButtonsMask) == kMbOkCancel) buttons = BoxButtons::kOkCancel;
   if ((type & kButtonsMask) == kMbYesNo) buttons = BoxButtons::kYesNo;
-  return {text, caption, buttons, type & kIconMask};
+  return {text, caption, buttons, type & kIconMask, type};
 }
 
 int AnswerOf(BoxButtons buttons, UserAction action) {
   return IsButtonOf(buttons, action) ? CommandOf(action) : DismissedAnswer(buttons);
+}
+
+UserAction ActionOfButton(int button) {
+  switch (button) {
+    case kIdOk:
+      return UserAction::kOk;
+    case kIdCancel:
+      return UserAction::kCancel;
+    case kIdYes:
+      return UserAction::kYes;
+    case kIdNo:
+      return UserAction::kNo;
+    default:
+      return UserAction::kNone;
+  }
 }
 
 std::string_view ButtonsWord(BoxButtons buttons) {

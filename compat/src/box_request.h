@@ -14,6 +14,7 @@ struct BoxRequest {
   std::string_view caption;  // Windows-1251
   BoxButtons buttons;
   unsigned icon;  // the icon bits of the type (kMbIconError ...), 0 for none
+  unsigned type;  // the whole type, as MessageBoxA takes it
 };
 
 // The box that a MessageBox type asks for.
@@ -22,6 +23,9 @@ BoxRequest MakeBoxRequest(std::string_view text, std::string_view caption, unsig
 // The button that the action presses on the box; a box nobody answered, or
 // answered with none of its buttons, gets the dismissed box's answer.
 int AnswerOf(BoxButtons buttons, UserAction action);
+
+// The action of a button id that a host answered; kNone for any other number.
+UserAction ActionOfButton(int button);
 
 // The words the transcript and the terminal use: "ok", "ok-cancel", "yes-no";
 // "error", "question", "warning", "information" or "" for no icon; the answer's button word.

@@ -5,12 +5,14 @@
 
 namespace compat {
 
-// The parent matters to a desktop host only: the others show no windows.
-std::intptr_t RunDialog(const DialogTemplate& dialogTemplate, DialogProcedure& procedure, WindowHandle) {
-  ModalDialog dialog(dialogTemplate);
-  const std::unique_ptr<DialogHost> host = ChooseDialogHost();
-  const UserAction action = host ? host->Run(dialog, procedure) : UserAction::kNone;
-  RecordDialog(dialog, action);
+std::intptr_t RunDialog(const DialogTemplate& dialogTemplate, DialogProcedure& procedure, WindowHandle parent,
+                        ControlLibrary hooks) {
+  ModalDialog dialog(dialogTemplate, procedure);
+  if (const std::unique_ptr<DialogHost> host = ChooseDialogHost(HostRequest::kDialog, hooks)) {
+    host->Run(dialog, parent);
+  }
+  dialog.Finish();
+  RecordDialog(dialog);
   return dialog.result();
 }
 

@@ -6,11 +6,11 @@
 
 namespace compat {
 
-// The owner matters to a desktop host only, as in RunDialog.
-int MessageBox(WindowHandle, std::string_view text, std::string_view caption, unsigned type) {
+int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, unsigned type,
+               ControlLibrary hooks) {
   const BoxRequest box = MakeBoxRequest(text, caption, type);
-  const std::unique_ptr<DialogHost> host = ChooseDialogHost();
-  const UserAction action = host ? host->Ask(box) : UserAction::kNone;
+  const std::unique_ptr<DialogHost> host = ChooseDialogHost(HostRequest::kMessageBox, hooks);
+  const UserAction action = host ? host->Ask(box, owner) : UserAction::kNone;
   const int answer = AnswerOf(box.buttons, action);
   RecordMessageBox(box, action, answer);
   return answer;

@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "compat/atomic_file.h"
-#include "compat/text1251.h"
 #include "unique_fd.h"
+#include "user_input.h"
 
 namespace compat {
 namespace {
@@ -75,15 +75,6 @@ std::optional<std::string> TakeFirstLine(const std::string& path) {
     if (StillNamedBy(fd.get(), path)) return TakeFirstLineLocked(fd.get(), path);
   }
   return std::nullopt;
-}
-
-UserInput ParseScriptLine(std::string_view line) {
-  const std::size_t space = line.find(' ');
-  UserInput input(ActionOfWord(line.substr(0, space)));
-  if (space != std::string_view::npos && input.action != UserAction::kNone) {
-    input.typed = Utf8ToCp1251(line.substr(space + 1));
-  }
-  return input;
 }
 
 void AppendLine(const std::string& path, std::string_view line) {

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "user_input.h"
-
 namespace compat {
 
 // The file that an environment variable names; nothing when it is unset or empty.
@@ -18,9 +16,6 @@ std::optional<std::string> FileNamedBy(const char* variable);
 // file is missing or empty, or when the line cannot be removed (taking it
 // anyway would hand the same action to every dialog).
 std::optional<std::string> TakeFirstLine(const std::string& path);
-
-// The action of a script line; its text (UTF-8) becomes the typed text.
-UserInput ParseScriptLine(std::string_view line);
 
 // Adds one line to the file, created when missing, in a single write so that
 // lines of several processes do not mix.

@@ -13,16 +13,15 @@ namespace {
 constexpr int kAnswerAttempts = 3;
 
 bool IsPromptDialog(const ModalDialog& dialog) {
-  const auto& controls = dialog.controls();
-  const bool plain = std::all_of(controls.begin(), controls.end(), [](const ModalDialog::Control& control) {
+  const auto& controls = dialog.Template().controls;
+  const bool plain = std::all_of(controls.begin(), controls.end(), [](const DialogControl& control) {
     return control.kind == ControlKind::kStatic || control.kind == ControlKind::kGroupBox ||
            control.kind == ControlKind::kEdit || control.kind == ControlKind::kButton ||
            control.kind == ControlKind::kDefaultButton;
   });
-  const auto edits = std::count_if(controls.begin(), controls.end(), [](const ModalDialog::Control& control) {
-    return control.kind == ControlKind::kEdit;
-  });
-  return plain && edits == 1;
+  const auto edits = std::count_if(controls.begin(), controls.end(),
+                                   [](const DialogControl& control) { return control.kind == ControlKind::kEdit; });
+  return plain && edits == 1 && dialog.FirstEdit() != kNoItem;
 }
 
 std::string Joined(const std::string& first, const std::string& second, std::string_view separator) {
@@ -79,21 +78,25 @@ std::unique_ptr<TerminalHost> TerminalHost::Open() {
   return std::make_unique<TerminalHost>(std::move(tty));
 }
 
-UserAction TerminalHost::Run(ModalDialog& dialog, DialogProcedure& procedure) {
-  if (!IsPromptDialog(dialog)) return UserAction::kNone;
-  return DriveDialog(dialog, procedure, [this](const ModalDialog& shown) { return Prompt(shown); });
+void TerminalHost::Run(ModalDialog& dialog, WindowHandle) {
+  if (!IsPromptDialog(dialog) || !dialog.Start()) return;
+  const UserInput input = Prompt(dialog);
+  if (input.typed) dialog.FillFirstEdit(*input.typed);
+  dialog.SendCommand(CommandOf(input.action), WordOf(input.action));
 }
 
 UserInput TerminalHost::Prompt(const ModalDialog& dialog) {
-  const std::string question = Joined(dialog.caption(), dialog.TextsOf({ControlKind::kStatic}, " "), ": ") + " ";
-  std::optional<std::string> line = ReadTerminalLine(tty_.get(), Cp1251ToUtf8(question), !dialog.FirstEdit()->password);
+  const std::string question = Joined(dialog.Caption(), dialog.TextsOf({ControlKind::kStatic}, " "), ": ") + " ";
+  const int edit = dialog.FirstEdit();
+  const bool password = edit == kNoItem || (dialog.Control(edit).style & kStylePassword) != 0;
+  std::optional<std::string> line = ReadTerminalLine(tty_.get(), Cp1251ToUtf8(question), !password);
   if (!line) return UserInput(UserAction::kCancel);
   UserInput input(UserAction::kOk, Utf8ToCp1251(*line));
   WipeText(*line);
   return input;
 }
 
-UserAction TerminalHost::Ask(const BoxRequest& box) {
+UserAction TerminalHost::Ask(const BoxRequest& box, WindowHandle) {
   const std::string shown = Joined(std::string(box.caption), std::string(box.text), "\n") + "\n";
   if (!WriteTerminal(tty_.get(), Cp1251ToUtf8(shown))) return UserAction::kNone;
   for (int attempt = 0; attempt < kAnswerAttempts; ++attempt) {
@@ -102,6 +105,18 @@ UserAction TerminalHost::Ask(const BoxRequest& box) {
     if (std::optional<UserAction> action = ActionOfAnswer(box.buttons, *line)) return *action;
   }
   return UserAction::kNone;
+}
+
+Chosen TerminalHost::ChooseFile(const FileChooserRequest& request) {
+  return PromptForPath(request.title, request.filterIndex);
+}
+
+Chosen TerminalHost::ChooseFolder(const FolderChooserRequest& request) { return PromptForPath(request.title, 1); }
+
+Chosen TerminalHost::PromptForPath(const std::string& title, int filterIndex) {
+  std::optional<std::string> line = ReadTerminalLine(tty_.get(), Cp1251ToUtf8(title) + ": ", true);
+  if (!line || line->empty()) return {line ? UserAction::kCancel : UserAction::kNone, {}};
+  return {UserAction::kChosen, {Utf8ToCp1251(*line), filterIndex}};
 }
 
 }  // namespace compat

@@ -1,5 +1,6 @@
 // The host of the controlling terminal: a dialog with one edit becomes a
-// prompt for a line, a message box its text and a question for its answer.
+// prompt for a line, a message box its text and a question for its answer, a
+// chooser a prompt for a path.
 // Texts appear on the terminal as UTF-8.
 #pragma once
 
@@ -20,13 +21,17 @@ class TerminalHost final : public DialogHost {
   // Shows only dialogs of statics, buttons and one edit: the title and the
   // prompt as one line, the typed line (hidden in password mode) pressing OK
   // on Enter, the end of input (Ctrl-D) pressing Cancel.
-  UserAction Run(ModalDialog& dialog, DialogProcedure& procedure) override;
+  void Run(ModalDialog& dialog, WindowHandle parent) override;
   // The caption and text, then y/n for Yes/No, Enter for OK, Enter or c for
   // OK/Cancel; asked again after another answer, a few times at most.
-  UserAction Ask(const BoxRequest& box) override;
+  UserAction Ask(const BoxRequest& box, WindowHandle owner) override;
+  // The title as prompt for a path typed with echo; an empty line or the end of input cancels.
+  Chosen ChooseFile(const FileChooserRequest& request) override;
+  Chosen ChooseFolder(const FolderChooserRequest& request) override;
 
  private:
   UserInput Prompt(const ModalDialog& dialog);
+  Chosen PromptForPath(const std::string& title, int filterIndex);
 
   UniqueFd tty_;
 };

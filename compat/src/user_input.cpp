@@ -10,12 +10,13 @@
 namespace compat {
 namespace {
 
-constexpr std::array<std::pair<UserAction, std::string_view>, 5> kWords{{
+constexpr std::array<std::pair<UserAction, std::string_view>, 6> kWords{{
     {UserAction::kNone, "none"},
     {UserAction::kOk, "ok"},
     {UserAction::kCancel, "cancel"},
     {UserAction::kYes, "yes"},
     {UserAction::kNo, "no"},
+    {UserAction::kChosen, "choose"},
 }};
 
 }  // namespace
@@ -27,16 +28,10 @@ std::string_view WordOf(UserAction action) {
   return "none";
 }
 
-UserAction ActionOfWord(std::string_view word) {
-  for (const auto& [action, named] : kWords) {
-    if (named == word) return action;
-  }
-  return UserAction::kNone;
-}
-
 int CommandOf(UserAction action) {
   switch (action) {
     case UserAction::kOk:
+    case UserAction::kChosen:
       return kIdOk;
     case UserAction::kYes:
       return kIdYes;

@@ -8,14 +8,12 @@
 
 namespace compat {
 
-// kNone: nobody acted (no host, nothing queued, no answer to be had).
-enum class UserAction { kNone, kOk, kCancel, kYes, kNo };
+// kNone: nobody acted (no host, nothing queued, no answer to be had);
+// kChosen: a chooser's choice was made.
+enum class UserAction { kNone, kOk, kCancel, kYes, kNo, kChosen };
 
-// "ok", "cancel", "yes", "no", "none".
+// "ok", "cancel", "yes", "no", "choose", "none".
 std::string_view WordOf(UserAction action);
-
-// The action a word names; kNone for any other word.
-UserAction ActionOfWord(std::string_view word);
 
 // The button command of an action; kNone is the closing of the window, IDCANCEL.
 int CommandOf(UserAction action);

@@ -27,6 +27,7 @@ constexpr std::intptr_t kConfirmed = 5;
 const compat::DialogTemplate kPromptDialog{7,
                                            compat::kLanguageEnglish,
                                            "Template caption",
+                                           {0, 0, 200, 60},
                                            {{kPromptControl, ControlKind::kStatic, "template prompt"},
                                             {kEditControl, ControlKind::kEdit, ""},
                                             {compat::kIdOk, ControlKind::kDefaultButton, "OK"},

@@ -25,6 +25,7 @@ inline constexpr unsigned kMbIconInformation = 0x40;
 // input), or the answer given is none of the box's buttons, the box gets the
 // answer of a dismissed box: Cancel when it has a Cancel button, No for Yes/No
 // (so that a question nobody answered is never taken as consent), OK for a lone OK.
-int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, unsigned type);
+int MessageBox(WindowHandle owner, std::string_view text, std::string_view caption, unsigned type,
+               ControlLibrary hooks = ControlLibrary::kIgnore);
 
 }  // namespace compat
