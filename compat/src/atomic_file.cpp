@@ -24,7 +24,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 bool IsWritableFile(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return errno == ENOENT;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    // What Windows reports for a read-only file.
+    errno = EACCES;
+    return false;
+  }
   return access(path.c_str(), W_OK) == 0;
 }
 
@@ -38,9 +42,16 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   int fd = mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
+  int failure = ok ? 0 : errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
   if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
+  if (ok) failure = errno;
   unlink(temp.c_str());
+  // The caller learns why the write failed, not how the clean-up went.
+  errno = failure;
   return false;
 }
 

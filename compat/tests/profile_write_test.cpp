@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,17 @@ TEST_F(ProfileWrite, ReadOnlyFileFailsAndKeepsEveryByte) {
   EXPECT_FALSE(compat::DeleteProfileKey("General", "absent", path));
   EXPECT_FALSE(compat::WritePrivateProfileString("General", "Output", "b.xml", path));
   EXPECT_EQ(ReadBytes(path), kOriginal);
+}
+
+// Callers word the failure from errno, as Windows callers do from GetLastError.
+TEST_F(ProfileWrite, AFailedWriteTellsWhyThroughErrno) {
+  chmod(path.c_str(), 0444);
+  errno = 0;
+  EXPECT_FALSE(compat::WritePrivateProfileString("General", "Output", "b.xml", path));
+  EXPECT_EQ(errno, EACCES);
+  errno = 0;
+  EXPECT_FALSE(compat::WritePrivateProfileString("General", "Output", "b.xml", dir.File("missing/transrep.ini")));
+  EXPECT_EQ(errno, ENOENT);
 }
 
 TEST_F(ProfileWrite, UnwritableFolderFailsAndKeepsTheFile) {

@@ -55,6 +55,8 @@ struct ProviderSettings {
 };
 
 struct ProviderState {
+  // The font handle of provider parameter 3: a compat::DialogFont that the
+  // caller keeps for as long as the provider may show dialogs.
   void* dialogFont = nullptr;
   // Windows-1251 text; relative key carrier paths are made absolute against it.
   std::string baseDirectory;

@@ -36,8 +36,8 @@ int SettingsFile::TakeNumber(std::string_view section, std::string_view key, int
   return value;
 }
 
-void SettingsFile::Write(std::string_view section, std::string_view key, std::string_view value) const {
-  compat::WritePrivateProfileString(section, key, value, fileName_);
+bool SettingsFile::Write(std::string_view section, std::string_view key, std::string_view value) const {
+  return compat::WritePrivateProfileString(section, key, value, fileName_);
 }
 
 void SettingsFile::DeleteKey(std::string_view section, std::string_view key) const {

@@ -30,9 +30,10 @@ class SettingsFile {
                        std::size_t limit) const;
   int TakeNumber(std::string_view section, std::string_view key, int defaultValue) const;
 
-  // Writes and deletions whose failure leaves the file as it was; the
-  // settings are read all the same.
-  void Write(std::string_view section, std::string_view key, std::string_view value) const;
+  // Writes and deletions whose failure leaves the file as it was. A write
+  // answers false when it failed, errno telling why; the migration ignores
+  // that and reads the settings all the same.
+  bool Write(std::string_view section, std::string_view key, std::string_view value) const;
   void DeleteKey(std::string_view section, std::string_view key) const;
   void DeleteSection(std::string_view section) const;
 

@@ -1,7 +1,8 @@
-// The resources of the provider module "cryptbridge.dll": its messages and
-// the Message-PRO status texts, in English and Russian.
+// The resources of the provider module "cryptbridge.dll": its messages, the
+// Message-PRO status texts and its dialogs, in English and Russian.
 #include <vector>
 
+#include "cryptbridge/dialogs/settings_templates.h"
 #include "cryptbridge/resources/message_catalogue.h"
 #include "cryptbridge/resources/status_strings.h"
 #include "winsupport/input_dialog.h"
@@ -10,9 +11,13 @@
 namespace winsupport {
 namespace {
 
-// The provider's dialog templates, in both languages: the password input dialog.
+// The provider's dialog templates, in both languages: the password input
+// dialog and the settings dialogs.
 std::vector<compat::DialogTemplate> ProviderDialogs() {
-  return {InputDialogTemplate(compat::kLanguageEnglish), InputDialogTemplate(compat::kLanguageRussian)};
+  std::vector<compat::DialogTemplate> dialogs = cryptbridge::SettingsDialogTemplates();
+  dialogs.push_back(InputDialogTemplate(compat::kLanguageEnglish));
+  dialogs.push_back(InputDialogTemplate(compat::kLanguageRussian));
+  return dialogs;
 }
 
 }  // namespace

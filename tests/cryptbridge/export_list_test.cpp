@@ -29,6 +29,7 @@ TEST(ExportList, TheModuleExportsItsProviderInterfaceAndFurtherFunctionsOnly) {
   const std::set<std::string> expected{
       "CPAPI_InitializeLib",
       "CPAPI_UninitializeLib",
+      "CPAPI_ConfigCryptoProvider",
       "CPAPI_GetProviderId",
       "CPAPI_GetProviderUsageMode",
       "CPAPI_GetProviderName",

@@ -26,6 +26,9 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 // without '=' left out); empty when the file or section is absent.
 std::vector<std::string> GetPrivateProfileSection(std::string_view section, const std::string& path);
 
+// The writing functions answer false when the file cannot be written, with
+// errno telling why (EACCES for a read-only file), and leave the file as it was.
+
 // Sets [section] key to value, adding the section or key when absent.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& path);
