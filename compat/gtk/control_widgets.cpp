@@ -43,42 +43,44 @@ ControlWidgets MakeWidgets(ControlKind kind) {
       gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
       gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
       gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
-      return {label, label, label};
+      return {label, label, label, {}};
     }
     case ControlKind::kGroupBox: {
       GtkWidget* frame = gtk_frame_new(nullptr);
       GtkWidget* label = gtk_label_new(nullptr);
       gtk_frame_set_label_widget(GTK_FRAME(frame), label);
-      return {frame, frame, label};
+      return {frame, frame, label, {}};
     }
     case ControlKind::kEdit: {
       GtkWidget* entry = gtk_entry_new();
       // Without it an entry is at least 150 pixels wide, whatever its template says.
       gtk_entry_set_width_chars(GTK_ENTRY(entry), 0);
       gtk_entry_set_invisible_char(GTK_ENTRY(entry), '*');
-      return {entry, entry, nullptr};
+      return {entry, entry, nullptr, {}};
     }
     case ControlKind::kListBox: {
       GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
       gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), GTK_SHADOW_IN);
       GtkWidget* list = MakeList();
       gtk_container_add(GTK_CONTAINER(scrolled), list);
-      return {scrolled, list, nullptr};
+      return {scrolled, list, nullptr, {}};
     }
     case ControlKind::kButton:
     case ControlKind::kDefaultButton: {
       GtkWidget* button = gtk_button_new_with_mnemonic("");
-      return {button, button, gtk_bin_get_child(GTK_BIN(button))};
+      return {button, button, gtk_bin_get_child(GTK_BIN(button)), {}};
     }
     case ControlKind::kRadioButton: {
-      // Each radio button is a group of its own: the dialog decides which are
-      // checked (its radio groups, and buttons without kStyleAuto).
-      GtkWidget* radio = gtk_radio_button_new_with_mnemonic(nullptr, "");
-      return {radio, radio, gtk_bin_get_child(GTK_BIN(radio))};
+      // Each radio button forms a GTK group with its partner alone: the dialog
+      // decides which buttons are checked (its radio groups, and buttons
+      // without kStyleAuto that only the procedure checks).
+      GtkWidget* unchecked = g_object_ref_sink(gtk_radio_button_new(nullptr));
+      GtkWidget* radio = gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(unchecked), "");
+      return {radio, radio, gtk_bin_get_child(GTK_BIN(radio)), GObjectPtr<GtkWidget>(unchecked)};
     }
     case ControlKind::kCheckBox: {
       GtkWidget* check = gtk_check_button_new_with_mnemonic("");
-      return {check, check, gtk_bin_get_child(GTK_BIN(check))};
+      return {check, check, gtk_bin_get_child(GTK_BIN(check)), {}};
     }
   }
   return {};
@@ -86,7 +88,8 @@ ControlWidgets MakeWidgets(ControlKind kind) {
 
 void ShowLabel(GtkWidget* label, const std::string& text) {
   const std::string mnemonic = MnemonicLabelOf(text);
-  if (mnemonic != gtk_label_get_label(GTK_LABEL(label))) gtk_label_set_text_with_mnemonic(GTK_LABEL(label), mnemonic.c_str());
+  if (mnemonic != gtk_label_get_label(GTK_LABEL(label)))
+    gtk_label_set_text_with_mnemonic(GTK_LABEL(label), mnemonic.c_str());
 }
 
 void ShowEdit(GtkEntry* entry, const compat::ControlState& state) {
@@ -165,6 +168,8 @@ void ShowControlState(const ControlWidgets& widgets, ControlKind kind, const com
       ShowList(widgets.outer, GTK_TREE_VIEW(widgets.inner), state);
       break;
     case ControlKind::kRadioButton:
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(state.checked ? widgets.inner : widgets.unchecked.get()), TRUE);
+      break;
     case ControlKind::kCheckBox:
       gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widgets.inner), state.checked);
       break;

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "compat/hosted_dialog.h"
+#include "gobject_ptr.h"
 
 namespace gtkhost {
 
@@ -17,6 +18,10 @@ struct ControlWidgets {
   GtkWidget* outer = nullptr;  // what stands in the layout: the list's scrolled window, the frame ...
   GtkWidget* inner = nullptr;  // what takes input and focus: the entry, the tree view, the button ...
   GtkWidget* label = nullptr;  // the label showing the control's text; null for edits and lists
+  // A radio button's partner in its GTK group, never shown: GTK unchecks a
+  // radio button only by checking another of its group, and the dialog may
+  // leave every button of a template group unchecked.
+  GObjectPtr<GtkWidget> unchecked;
 };
 
 // The widgets of a control of the kind, not yet shown, named after its id.

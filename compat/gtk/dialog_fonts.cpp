@@ -48,8 +48,7 @@ int TextWidthOf(GtkWidget* widget, const compat::DialogFont& font, std::string_v
 }
 
 std::string FontCssOf(const compat::DialogFont& font) {
-  return "* { font-family: \"" + CssFamilyOf(font.face) + "\"; font-size: " + std::to_string(font.pointSize) +
-         "pt; }";
+  return "* { font-family: \"" + CssFamilyOf(font.face) + "\"; font-size: " + std::to_string(font.pointSize) + "pt; }";
 }
 
 }  // namespace gtkhost

@@ -116,13 +116,13 @@ void GtkDialogView::DialogEnded() {
 }
 
 int GtkDialogView::TextWidth(int index, std::string_view text) const {
-  return TextWidthOf(slots_[static_cast<std::size_t>(index)]->widgets.inner, FontOf(index),
-                     compat::Cp1251ToUtf8(text));
+  return TextWidthOf(slots_[static_cast<std::size_t>(index)]->widgets.inner, FontOf(index), compat::Cp1251ToUtf8(text));
 }
 
 void GtkDialogView::AddControl(int index) {
   const compat::DialogControl& control = dialog_.Template().controls[static_cast<std::size_t>(index)];
-  auto slot = std::make_unique<Slot>(Slot{this, index, MakeControlWidgets(control), GObjectPtr<GtkCssProvider>(gtk_css_provider_new()), {}});
+  auto slot = std::make_unique<Slot>(
+      Slot{this, index, MakeControlWidgets(control), GObjectPtr<GtkCssProvider>(gtk_css_provider_new()), {}});
   GtkWidget* outer = slot->widgets.outer;
   gtk_style_context_add_provider(gtk_widget_get_style_context(outer), GTK_STYLE_PROVIDER(slot->font.get()),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);

@@ -18,8 +18,7 @@ class GtkHost final : public compat::DialogHostPlugin {
     view.Run();
   }
 
-  int MessageBox(compat::WindowHandle owner, std::string_view text, std::string_view caption,
-                 unsigned type) override {
+  int MessageBox(compat::WindowHandle owner, std::string_view text, std::string_view caption, unsigned type) override {
     return RunMessageBox(OwnWindow(owner), LanguageOfOwner(owner), text, caption, type);
   }
 

@@ -67,7 +67,8 @@ compat::DialogTemplate PathDialog(const ChooserTexts& texts) {
 // Puts the chosen file or folder into the edit, as the settings dialogs do.
 class PathProcedure : public compat::DialogProcedure {
  public:
-  PathProcedure(const ChooserTexts& texts, std::string startFolder) : texts_(texts), startFolder_(std::move(startFolder)) {}
+  PathProcedure(const ChooserTexts& texts, std::string startFolder)
+      : texts_(texts), startFolder_(std::move(startFolder)) {}
 
   void OnInitDialog(compat::DialogWindow&) override {}
   void OnCommand(compat::DialogWindow& dialog, int controlId, int) override {

@@ -1,5 +1,7 @@
 // The input dialog (the password prompt) on the desktop host: its template's
 // texts and layout in both languages, typing, Enter, Escape and mnemonics.
+#include "winsupport/input_dialog.h"
+
 #include <gdk/gdkkeysyms.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 
 #include "compat/text1251.h"
 #include "gtk_host_fixture.h"
-#include "winsupport/input_dialog.h"
 #include "winsupport/language.h"
 
 namespace gtktest {
@@ -19,7 +20,7 @@ struct LanguageCase {
   winsupport::Language language;
   compat::LanguageId id;
   const char* name;
-  const char* enter;   // the labels of the template's buttons as GTK shows them
+  const char* enter;  // the labels of the template's buttons as GTK shows them
   const char* cancel;
 };
 
@@ -32,24 +33,6 @@ class InputDialog : public GtkHostTest {
  protected:
   void TearDown() override { winsupport::SetCurrentLanguage(winsupport::kDefaultLanguage); }
 };
-
-// The base units that map every control of the template onto its widget's
-// place exactly, if there are such; {0, 0} when none do.
-compat::DialogBaseUnits UnitsOfLayout(GtkWindow* window, const compat::DialogTemplate& dialog) {
-  for (int x = 4; x <= 16; ++x) {
-    for (int y = 8; y <= 32; ++y) {
-      bool all = true;
-      for (const compat::DialogControl& control : dialog.controls) {
-        GtkAllocation place;
-        gtk_widget_get_allocation(ControlWidget(window, control.id), &place);
-        const compat::DialogRect expected = compat::DialogUnitsToPixels(control.rect, {x, y});
-        all = all && compat::DialogRect{place.x, place.y, place.width, place.height} == expected;
-      }
-      if (all) return {x, y};
-    }
-  }
-  return {0, 0};
-}
 
 TEST_F(InputDialog, ShowsItsTemplateAndHandsBackWhatWasTypedWithEnter) {
   for (const LanguageCase& language : kLanguages) {
@@ -67,7 +50,7 @@ TEST_F(InputDialog, ShowsItsTemplateAndHandsBackWhatWasTypedWithEnter) {
       EXPECT_EQ(gtk_window_get_focus(window), GTK_WIDGET(edit));
       // Every control stands where its dialog units say, in one font's base
       // units, and shows its whole text.
-      const compat::DialogBaseUnits units = UnitsOfLayout(window, dialog);
+      const compat::DialogBaseUnits units = LaidOutUnits(window, dialog);
       EXPECT_GT(units.x, 0) << "the controls are not laid out from their dialog units";
       for (const compat::DialogControl& control : dialog.controls) {
         EXPECT_FALSE(IsCut(ControlWidget(window, control.id))) << control.id;

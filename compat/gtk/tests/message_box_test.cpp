@@ -1,11 +1,12 @@
 // Message boxes on the desktop host: text, caption, icon and buttons of each
 // type, in the language of the user's locale, and the button pressed.
+#include "compat/message_box.h"
+
 #include <gdk/gdkkeysyms.h>
 
 #include <string>
 #include <vector>
 
-#include "compat/message_box.h"
 #include "compat/text1251.h"
 #include "gtk_host_fixture.h"
 
@@ -26,15 +27,35 @@ TEST_F(MessageBoxes, ShowTheIconAndButtonsOfTheirTypeAndAnswerThePressedOne) {
   };
   const Case cases[] = {
       {"error-en", "C.UTF-8", compat::kMbIconError, "dialog-error", {"OK"}, compat::kIdOk, compat::kIdOk},
-      {"question-en", "en_US.UTF-8", compat::kMbYesNo | compat::kMbIconQuestion, "dialog-question",
-       {"_Yes", "_No"}, compat::kIdYes, compat::kIdYes},
-      {"warning-ru", "ru_RU.UTF-8", compat::kMbOkCancel | compat::kMbIconWarning, "dialog-warning",
-       {"ОК", "Отмена"}, compat::kIdCancel, compat::kIdCancel},
-      {"information-ru", "ru_RU.UTF-8", compat::kMbIconInformation, "dialog-information", {"ОК"}, compat::kIdOk,
+      {"question-en",
+       "en_US.UTF-8",
+       compat::kMbYesNo | compat::kMbIconQuestion,
+       "dialog-question",
+       {"_Yes", "_No"},
+       compat::kIdYes,
+       compat::kIdYes},
+      {"warning-ru",
+       "ru_RU.UTF-8",
+       compat::kMbOkCancel | compat::kMbIconWarning,
+       "dialog-warning",
+       {"ОК", "Отмена"},
+       compat::kIdCancel,
+       compat::kIdCancel},
+      {"information-ru",
+       "ru_RU.UTF-8",
+       compat::kMbIconInformation,
+       "dialog-information",
+       {"ОК"},
+       compat::kIdOk,
        compat::kIdOk},
       // A question nobody answered is never consent.
-      {"question-ru", "ru_RU.UTF-8", compat::kMbYesNo | compat::kMbIconQuestion, "dialog-question",
-       {"_Да", "_Нет"}, 0, compat::kIdNo},
+      {"question-ru",
+       "ru_RU.UTF-8",
+       compat::kMbYesNo | compat::kMbIconQuestion,
+       "dialog-question",
+       {"_Да", "_Нет"},
+       0,
+       compat::kIdNo},
       {"plain-en", "C.UTF-8", compat::kMbOkCancel, nullptr, {"OK", "Cancel"}, 0, compat::kIdCancel},
   };
   const std::string text = "Установка сертификата прошла успешно\n\"C:\\keys\\cert.cer\"";

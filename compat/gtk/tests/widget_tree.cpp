@@ -89,6 +89,29 @@ std::vector<std::string> ButtonLabels(GtkDialog* dialog) {
   return collect.labels;
 }
 
+compat::DialogBaseUnits LaidOutUnits(GtkWindow* dialog, const compat::DialogTemplate& dialogTemplate) {
+  // The layout holds one widget per control, in template order.
+  GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(dialog))));
+  std::vector<GtkAllocation> places;
+  for (GList* item = children; item != nullptr; item = item->next) {
+    gtk_widget_get_allocation(GTK_WIDGET(item->data), &places.emplace_back());
+  }
+  g_list_free(children);
+  if (places.size() != dialogTemplate.controls.size()) return {0, 0};
+  for (int x = 4; x <= 16; ++x) {
+    for (int y = 8; y <= 32; ++y) {
+      bool all = true;
+      for (std::size_t i = 0; i < places.size() && all; ++i) {
+        const GtkAllocation& place = places[i];
+        all = compat::DialogRect{place.x, place.y, place.width, place.height} ==
+              compat::DialogUnitsToPixels(dialogTemplate.controls[i].rect, {x, y});
+      }
+      if (all) return {x, y};
+    }
+  }
+  return {0, 0};
+}
+
 bool IsCut(GtkWidget* control) {
   for (GtkLabel* label : LabelsIn(control)) {
     if (pango_layout_is_ellipsized(gtk_label_get_layout(label))) return true;
@@ -126,6 +149,8 @@ void Click(GtkWidget* button) {
 
 void SaveScreenshot(GtkWindow* window, const std::string& name) {
   GtkWidget* widget = GTK_WIDGET(window);
+  // What the last actions changed is laid out and styled first.
+  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
   const int width = gtk_widget_get_allocated_width(widget);
   const int height = gtk_widget_get_allocated_height(widget);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height + kTitleHeight);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "compat/dialog_template.h"
+
 namespace gtktest {
 
 // The first widget named so (depth first, internal children included) that is of
@@ -22,6 +24,10 @@ std::string ControlLabel(GtkWindow* dialog, int controlId);
 
 // The labels of the buttons that answer the box or chooser, in order.
 std::vector<std::string> ButtonLabels(GtkDialog* dialog);
+
+// The base units that map every control of the template onto the place of
+// its widget exactly; {0, 0} when no such units are found.
+compat::DialogBaseUnits LaidOutUnits(GtkWindow* dialog, const compat::DialogTemplate& dialogTemplate);
 
 // Whether some label of the control's widgets is cut to fit.
 bool IsCut(GtkWidget* control);

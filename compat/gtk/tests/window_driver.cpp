@@ -38,6 +38,8 @@ gboolean WindowDriver::Poll(gpointer data) {
   GtkWindow* window = driver->NewWindow();
   if (window == nullptr) return G_SOURCE_CONTINUE;
   g_object_set_data(G_OBJECT(window), kDrivenMark, driver);
+  // A state that changes shows at once, not at the end of a transition, so that screenshots show it.
+  g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
   // The step runs from a source of its own: a window it opens gets its modal
   // loop, in which this source goes on polling for the next step.
   g_idle_add(RunStep, new Pending{driver, driver->next_++, window});

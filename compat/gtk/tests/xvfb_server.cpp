@@ -32,7 +32,8 @@ std::string ReadDisplayNumber(int fd) {
   const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
   std::string number;
   while (number.empty() || number.back() != '\n') {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd ready{fd, POLLIN, 0};
     if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) return {};
     char c = 0;
