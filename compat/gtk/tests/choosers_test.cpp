@@ -124,15 +124,27 @@ std::string CurrentFolder(GtkFileChooser* chooser) {
   return text;
 }
 
-// Selects the file or folder once the chooser has read its folder, then accepts.
+void MarkResponded(GtkDialog*, gint, gpointer responded) { *static_cast<bool*>(responded) = true; }
+
+// Selects the file or folder once the chooser has read its folder, then
+// accepts. The chooser turns an accept down while it is still busy with its
+// folder, as it would a user's click, so the click is repeated until taken.
 void ChooseIn(GtkWindow* window, const std::string& path, const std::string& screenshot) {
   auto* chooser = GTK_FILE_CHOOSER(window);
-  EXPECT_TRUE(WaitUntil([&] {
+  const auto selected = [&] {
     gtk_file_chooser_select_filename(chooser, path.c_str());
     return Filename(chooser) == path;
-  })) << path;
+  };
+  EXPECT_TRUE(WaitUntil(selected)) << path;
   SaveScreenshot(window, screenshot);
-  Click(gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT));
+  bool responded = false;
+  const gulong handler = g_signal_connect_after(window, "response", G_CALLBACK(MarkResponded), &responded);
+  GtkWidget* accept = gtk_dialog_get_widget_for_response(GTK_DIALOG(window), GTK_RESPONSE_ACCEPT);
+  EXPECT_TRUE(WaitUntil([&] {
+    if (selected()) Click(accept);
+    return responded;
+  })) << path;
+  g_signal_handler_disconnect(window, handler);
 }
 
 class Choosers : public GtkHostTest {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+
+#include "window_driver.h"
 
 namespace gtktest {
 namespace {
@@ -50,6 +53,20 @@ void DrawTitle(cairo_t* cr, int width, const char* title) {
   cairo_move_to(cr, 8, 4);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
+}
+
+void MarkPainted(gpointer painted, GdkFrameClock*) { *static_cast<bool*>(painted) = true; }
+
+// Waits until the window has painted a frame: then what the last actions
+// changed is laid out and styled.
+void WaitForFrame(GtkWindow* window) {
+  GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window));
+  if (clock == nullptr) return;
+  bool painted = false;
+  const gulong handler = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(MarkPainted), &painted);
+  gtk_widget_queue_draw(GTK_WIDGET(window));
+  EXPECT_TRUE(WaitUntil([&] { return painted; }, std::chrono::seconds(5))) << "the window painted no frame";
+  g_signal_handler_disconnect(clock, handler);
 }
 
 }  // namespace
@@ -149,8 +166,7 @@ void Click(GtkWidget* button) {
 
 void SaveScreenshot(GtkWindow* window, const std::string& name) {
   GtkWidget* widget = GTK_WIDGET(window);
-  // What the last actions changed is laid out and styled first.
-  while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+  WaitForFrame(window);
   const int width = gtk_widget_get_allocated_width(widget);
   const int height = gtk_widget_get_allocated_height(widget);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height + kTitleHeight);
