@@ -42,8 +42,6 @@ class Chooser {
     gtk_dialog_add_button(GTK_DIALOG(dialog_), ButtonLabel(accept, language), GTK_RESPONSE_ACCEPT);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog_), GTK_RESPONSE_ACCEPT);
     gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
-    // GTK's default fills most of a screen; this is the size of the Windows choosers.
-    gtk_window_set_default_size(GTK_WINDOW(dialog_), 760, 520);
   }
   ~Chooser() { gtk_widget_destroy(dialog_); }
   Chooser(const Chooser&) = delete;
