@@ -64,6 +64,12 @@ std::int32_t CPDAPI_GetCryptoProviderInfo(const char* providerName, char* settin
                                           std::int32_t* configurable, void* opaque1, void* opaque2, void* opaque3,
                                           void* opaque4, char* err, std::int32_t errLen);
 
+// Describes the registered provider at index (0 for the first, in registration
+// order) in the record, whose tag the caller sets to kProviderRecordTag and whose
+// size it passes. 1 when there is such a provider; 0, record untouched, past the
+// last one or for a null, short or untagged record.
+std::int32_t CPDAPI_EnumCryptoProviders(std::int32_t index, ProviderRecord* record, std::int32_t recordSize);
+
 // The provider chosen in a settings file: cipher picks the sign or cipher key,
 // useDefault the dispatcher's defaults in its own settings file.
 std::int32_t CPDAPI_GetCryptoProviderName(const char* settingsFile, char* providerName, std::int32_t providerNameSize,

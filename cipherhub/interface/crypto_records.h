@@ -34,5 +34,23 @@ struct SignerInfo {
 
 inline constexpr std::int32_t kSignerInfoTag = 0x18102004;
 
+// One registered provider, as CPDAPI_EnumCryptoProviders describes it.
+struct ProviderRecord {
+  std::int32_t tag;                     // kProviderRecordTag, set by the caller
+  std::int32_t providerId;
+  std::int32_t usageMode;               // 1 sign, 2 cipher, 3 both
+  std::int32_t protocolVersion;
+  std::int32_t initialized;             // 1 while a client has it initialized
+  std::int32_t configurable;            // 1 when it has CPAPI_ConfigCryptoProvider
+  std::int32_t openContexts;            // crypto contexts made through it and not freed yet
+  char sectionName[32];                 // NUL-terminated texts, cut to fit
+  char providerName[32];
+  char settingsFile[512];
+  char modulePath[512];
+};
+
+inline constexpr std::int32_t kProviderRecordTag = 0x50524F56;
+
 static_assert(sizeof(SignerInfo) == 3076, "callers pass 3076 as the size of the base layout");
 static_assert(sizeof(LanguageInfo) == 12);
+static_assert(sizeof(ProviderRecord) == 1116);

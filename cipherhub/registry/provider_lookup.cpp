@@ -45,3 +45,25 @@ std::int32_t CPDAPI_GetCryptoProviderInfo(const char* providerName, char* settin
   winsupport::CopyText(modulePath, modulePathSize, entry->modulePath);
   return 1;
 }
+
+std::int32_t CPDAPI_EnumCryptoProviders(std::int32_t index, ProviderRecord* record, std::int32_t recordSize) {
+  if (record == nullptr || recordSize < static_cast<std::int32_t>(sizeof(ProviderRecord)) ||
+      record->tag != kProviderRecordTag || index < 0) {
+    return 0;
+  }
+  std::lock_guard lock(TheRegistry().Mutex());
+  const std::vector<EntryPtr> entries = TheRegistry().EntriesLocked();
+  if (static_cast<std::size_t>(index) >= entries.size()) return 0;
+  const ProviderEntry& entry = *entries[static_cast<std::size_t>(index)];
+  record->providerId = entry.providerId;
+  record->usageMode = entry.usageMode;
+  record->protocolVersion = entry.protocolVersion;
+  record->initialized = entry.initialized ? 1 : 0;
+  record->configurable = entry.functions.configCryptoProvider != nullptr ? 1 : 0;
+  record->openContexts = entry.openContexts;
+  winsupport::CopyText(record->sectionName, sizeof record->sectionName, entry.sectionName);
+  winsupport::CopyText(record->providerName, sizeof record->providerName, entry.providerName);
+  winsupport::CopyText(record->settingsFile, sizeof record->settingsFile, entry.settingsFile);
+  winsupport::CopyText(record->modulePath, sizeof record->modulePath, entry.modulePath);
+  return 1;
+}

@@ -1,13 +1,11 @@
 // The dispatcher's resources in English and Russian. "#" stands for a double
 // quote in the texts of the string table.
+#include "cipherhub/resources/hub_dialogs.h"
 #include "cipherhub/resources/hub_strings.h"
 #include "winsupport/own_module.h"
 
 namespace winsupport {
 namespace {
-
-using compat::ControlKind;
-using compat::DialogTemplate;
 
 compat::TextTable StringTable() {
   using namespace cipherhub;
@@ -39,29 +37,6 @@ compat::TextTable StringTable() {
   };
 }
 
-// The provider list: pick, add, remove and configure providers.
-DialogTemplate ProviderListDialog(compat::LanguageId language, bool russian) {
-  auto text = [russian](const char* english, const char* translated) { return russian ? translated : english; };
-  return DialogTemplate{
-      cipherhub::kProviderListDialog,
-      language,
-      text("Cryptographic providers", "Крипто-провайдеры"),
-      {0, 0, 300, 180},
-      {
-          {-1, ControlKind::kGroupBox,
-           text("Available crypto providers list", "Список установленных крипто-провайдеров")},
-          {1002, ControlKind::kListBox, ""},
-          {1, ControlKind::kDefaultButton, text("&Select", "&Выбрать")},
-          {1005, ControlKind::kButton, text("&Configure", "&Настроить")},
-          {1003, ControlKind::kButton, text("&Add new", "&Добавить новый")},
-          {1004, ControlKind::kButton, text("&Remove", "&Удалить")},
-          {1016, ControlKind::kButton, text("&Create key", "&Создать ключ")},
-          {1017, ControlKind::kButton, text("&Install certificate", "&Установить сертификат")},
-          {2, ControlKind::kButton, text("&Close", "&Закрыть")},
-          {1007, ControlKind::kStatic, text("Crypto provider description", "Описание крипто-провайдера")},
-      }};
-}
-
 }  // namespace
 
 const ModuleResources& OwnResources() {
@@ -69,7 +44,7 @@ const ModuleResources& OwnResources() {
       {compat::kLanguageEnglish, compat::kLanguageRussian},
       compat::TextTable{},
       StringTable(),
-      {ProviderListDialog(compat::kLanguageEnglish, false), ProviderListDialog(compat::kLanguageRussian, true)},
+      cipherhub::HubDialogs(),
       compat::ControlLibrary::kUse,
   };
   return resources;

@@ -12,7 +12,4 @@ inline constexpr std::uint32_t kStringVersionNotSupported = 105;
 inline constexpr std::uint32_t kStringWrongUsageMode = 106;
 inline constexpr std::uint32_t kStringModuleNotFound = 107;
 
-// The provider list dialog.
-inline constexpr int kProviderListDialog = 1000;
-
 }  // namespace cipherhub

@@ -1,5 +1,6 @@
 #include "ini_document.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -40,6 +41,18 @@ IniDocument IniDocument::Load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return IniDocument();
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Parse(bytes);
+}
+
+std::optional<IniDocument> IniDocument::LoadForEdit(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && !error) return IniDocument();
+    return std::nullopt;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
   return Parse(bytes);
 }
 

@@ -18,6 +18,9 @@ class IniDocument {
  public:
   // Reads the file; an absent or unreadable file gives an empty document.
   static IniDocument Load(const std::string& path);
+  // Reads the file that an edit will replace: an absent file gives an empty
+  // document, one that exists but cannot be read nothing.
+  static std::optional<IniDocument> LoadForEdit(const std::string& path);
   static IniDocument Parse(std::string_view bytes);
 
   std::string Serialize() const;

@@ -15,13 +15,15 @@ std::string CutValue(std::string value) {
 
 // Loads the file, applies one edit and writes the file back when it changed.
 // An unwritable file fails even when the edit changes nothing, as on Windows,
-// where the file is opened for writing first.
+// where the file is opened for writing first; so does a file that cannot be
+// read, which would otherwise be replaced by the edit alone.
 template <typename Edit>
 bool EditProfile(const std::string& path, Edit edit) {
   if (!IsWritableFile(path)) return false;
-  IniDocument doc = IniDocument::Load(path);
-  if (!edit(doc)) return true;
-  return ReplaceFileContents(path, doc.Serialize());
+  std::optional<IniDocument> doc = IniDocument::LoadForEdit(path);
+  if (!doc) return false;
+  if (!edit(*doc)) return true;
+  return ReplaceFileContents(path, doc->Serialize());
 }
 
 }  // namespace
@@ -75,6 +77,41 @@ bool DeleteProfileSection(std::string_view section, const std::string& path) {
 bool WritePrivateProfileSection(std::string_view section, const std::vector<std::string>& lines,
                                 const std::string& path) {
   return EditProfile(path, [&](IniDocument& doc) { return doc.ReplaceSection(section, lines); });
+}
+
+ProfileChanges& ProfileChanges::SetKey(std::string_view section, std::string_view key, std::string_view value) {
+  changes_.push_back({Kind::kSetKey, std::string(section), std::string(key), std::string(value)});
+  return *this;
+}
+
+ProfileChanges& ProfileChanges::RemoveKey(std::string_view section, std::string_view key) {
+  changes_.push_back({Kind::kRemoveKey, std::string(section), std::string(key), {}});
+  return *this;
+}
+
+ProfileChanges& ProfileChanges::RemoveSection(std::string_view section) {
+  changes_.push_back({Kind::kRemoveSection, std::string(section), {}, {}});
+  return *this;
+}
+
+bool ProfileChanges::ApplyTo(const std::string& path) const {
+  return EditProfile(path, [this](IniDocument& doc) {
+    bool changed = false;
+    for (const Change& change : changes_) {
+      switch (change.kind) {
+        case Kind::kSetKey:
+          changed |= doc.SetKey(change.section, change.key, change.value);
+          break;
+        case Kind::kRemoveKey:
+          changed |= doc.RemoveKey(change.section, change.key);
+          break;
+        case Kind::kRemoveSection:
+          changed |= doc.RemoveSection(change.section);
+          break;
+      }
+    }
+    return changed;
+  });
 }
 
 }  // namespace compat

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -100,6 +101,35 @@ TEST_F(ProfileWrite, ReplacementKeepsPermissionsAndLeavesNoTemporaryFiles) {
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(ProfileWrite, ChangesReachTheFileTogetherAndKeepEveryOtherLine) {
+  ASSERT_TRUE(compat::ProfileChanges()
+                  .RemoveKey("general", "ENCODING")
+                  .RemoveSection("Unknown")
+                  .SetKey("TAVO_DB", "Type", "POSTGRES")
+                  .SetKey("New", "k", "v")
+                  .ApplyTo(path));
+  EXPECT_EQ(ReadBytes(path),
+            "; kept comment\r\n[General]\r\nOutput=a.xml\r\n\r\n[TAVO_DB]\r\nDriver=SQL Server\r\nType=POSTGRES\r\n"
+            "[New]\r\nk=v\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(ProfileWrite, ChangesToAReadOnlyFileReachItNotAtAll) {
+  chmod(path.c_str(), 0444);
+  EXPECT_FALSE(compat::ProfileChanges().RemoveSection("Unknown").SetKey("General", "Output", "b.xml").ApplyTo(path));
+  EXPECT_EQ(ReadBytes(path), kOriginal);
+}
+
+// A file this process may write but not read would otherwise be replaced by the edit alone.
+TEST_F(ProfileWrite, AFileThatCannotBeReadIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser reads any file";
+  chmod(path.c_str(), 0200);
+  EXPECT_FALSE(compat::WritePrivateProfileString("General", "Output", "b.xml", path));
+  EXPECT_FALSE(compat::ProfileChanges().SetKey("General", "Output", "b.xml").ApplyTo(path));
+  chmod(path.c_str(), 0600);
+  EXPECT_EQ(ReadBytes(path), kOriginal);
 }
 
 TEST(ProfileWriteNewFile, WritingCreatesTheFileAndDeletingDoesNot) {

@@ -64,6 +64,16 @@ void* FakeProbe::LastParentWindow() const {
   return last != nullptr ? last() : nullptr;
 }
 
+std::int32_t FakeProbe::LastKeyStorageKind() const {
+  auto last = reinterpret_cast<std::int32_t (*)()>(dlsym(handle_, "FakeProvider_LastKeyStorageKind"));
+  return last != nullptr ? last() : -1;
+}
+
+std::string FakeProbe::LastCertificateFile() const {
+  auto last = reinterpret_cast<const char* (*)()>(dlsym(handle_, "FakeProvider_LastCertificateFile"));
+  return last != nullptr ? last() : "";
+}
+
 CurrentDirectory::CurrentDirectory(const std::string& directory)
     : previous_(std::filesystem::current_path().string()) {
   std::filesystem::current_path(directory);

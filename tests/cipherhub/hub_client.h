@@ -67,6 +67,8 @@ class FakeProbe {
   int CallCount(const char* function) const;
   std::string LastSettingsFile() const;
   void* LastParentWindow() const;
+  std::int32_t LastKeyStorageKind() const;
+  std::string LastCertificateFile() const;
 
  private:
   void* handle_;

@@ -1,5 +1,7 @@
 // Initializing and uninitializing providers, and what clients may ask about them.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "dispatcher_fixture.h"
 
@@ -168,6 +170,40 @@ TEST_F(ProviderLifecycle, ProviderInfoTellsPathsStateAndConfigurability) {
                                                             nullptr, nullptr, nullptr, err_.text, err_.size()),
             0);
   EXPECT_EQ(err_.str(), "Crypto provider \"Nope\" not installed");
+}
+
+TEST_F(ProviderLifecycle, EnumerationDescribesEveryProviderInRegistrationOrder) {
+  auto enumerate = HUB_FUNCTION(hub_, CPDAPI_EnumCryptoProviders);
+  const CpdProviderHandle bridge = InitProvider(11);
+  ASSERT_NE(bridge, nullptr);
+  CpdCryptoContext context = NewContext(bridge, kSignContext);
+  ProviderRecord record{};
+  record.tag = kProviderRecordTag;
+  ASSERT_EQ(enumerate(0, &record, sizeof record), 1);
+  EXPECT_STREQ(record.sectionName, "Bridge");
+  EXPECT_STREQ(record.providerName, "SignalComMessageAndSSLPro");
+  EXPECT_EQ(std::string(record.settingsFile), dir_.File("bridge.ini"));
+  EXPECT_EQ(std::string(record.modulePath), kBridge);
+  EXPECT_EQ(std::vector<std::int32_t>({record.providerId, record.usageMode, record.protocolVersion,
+                                       record.initialized, record.configurable, record.openContexts}),
+            std::vector<std::int32_t>({11, 3, 1, 1, 1, 1}));
+  ASSERT_EQ(enumerate(3, &record, sizeof record), 1);
+  EXPECT_STREQ(record.providerName, "FakeMinimal");
+  EXPECT_EQ(std::vector<std::int32_t>({record.providerId, record.usageMode, record.protocolVersion,
+                                       record.initialized, record.configurable, record.openContexts}),
+            std::vector<std::int32_t>({32, 2, 1, 0, 0, 0}));
+  FreeContext(bridge, context);
+
+  // Past the last provider and for records it cannot trust, nothing is written.
+  const ProviderRecord before = record;
+  EXPECT_EQ(enumerate(4, &record, sizeof record), 0);
+  EXPECT_EQ(enumerate(-1, &record, sizeof record), 0);
+  EXPECT_EQ(enumerate(0, &record, sizeof record - 1), 0);
+  EXPECT_EQ(enumerate(0, nullptr, sizeof record), 0);
+  EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
+  record.tag = 0;
+  EXPECT_EQ(enumerate(0, &record, sizeof record), 0);
+  EXPECT_STREQ(record.providerName, "FakeMinimal");
 }
 
 }  // namespace

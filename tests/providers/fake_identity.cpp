@@ -1,9 +1,14 @@
 // The fake provider's identity, with the variant's compile definitions:
 // FAKE_PROVIDER_ID, FAKE_PROVIDER_NAME, FAKE_USAGE_MODE, FAKE_PROTOCOL_VERSION,
 // FAKE_NULL_NAME, and FAKE_WITHOUT_<FUNCTION> for a required function the
-// variant leaves out.
+// variant leaves out. With FAKE_PROVIDER_LOAD_RECORD naming a file, the
+// module appends "loaded <name>" to it when it is loaded and "unloaded <name>"
+// when it is unloaded.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "cipherhub/interface/provider_api.h"
@@ -14,6 +19,18 @@ namespace {
 
 std::mutex languageMutex;
 LanguageInfo language{};
+
+void RecordLoad(const char* event) {
+  const char* path = std::getenv("FAKE_PROVIDER_LOAD_RECORD");
+  if (path == nullptr) return;
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path, "a"), &std::fclose);
+  if (file) std::fprintf(file.get(), "%s %s\n", event, FAKE_PROVIDER_NAME);
+}
+
+struct LoadWitness {
+  LoadWitness() { RecordLoad("loaded"); }
+  ~LoadWitness() { RecordLoad("unloaded"); }
+} loadWitness;
 
 }  // namespace
 

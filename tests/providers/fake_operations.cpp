@@ -7,6 +7,9 @@
 // Contexts are kept in a set of live contexts, never trusted blindly.
 // Context usage: 1 sign, 2 check, 3 handshake server, 4 handshake client.
 // initMode kRefuseInit makes CPAPI_InitializeLib fail.
+// With FAKE_PROVIDER_FAIL set to "<function>" or "<function>=<text>", key
+// creation and certificate installation of that name fail, with the text as
+// the error (none when empty). A certificate file that does not exist fails too.
 // With FAKE_PROVIDER_RECORD naming a file, each CPAPI_UninitializeLib appends a
 // line to it: whether the module's static objects were still alive, and what
 // they held.
@@ -14,9 +17,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -48,6 +53,8 @@ std::set<Context*> liveContexts;
 std::map<std::string, int> callCounts;
 std::string lastSettingsFile;
 void* lastParentWindow = nullptr;
+std::int32_t lastKeyStorageKind = 0;
+std::string lastCertificateFile;
 std::atomic<std::int32_t> verifyMode{0};
 std::atomic<std::int32_t> lastError{0};
 
@@ -89,6 +96,17 @@ std::int32_t Fail(char* err, std::int32_t errLen, const char* text, std::int32_t
   lastError = 17;
   WriteError(err, errLen, text);
   return result;
+}
+
+// The error text FAKE_PROVIDER_FAIL asks the function to fail with, if it asks.
+std::optional<std::string> RequestedFailure(std::string_view function) {
+  const char* request = std::getenv("FAKE_PROVIDER_FAIL");
+  if (request == nullptr) return std::nullopt;
+  const std::string_view wanted(request);
+  if (!wanted.starts_with(function)) return std::nullopt;
+  if (wanted.size() == function.size()) return std::string(function) + " refused";
+  if (wanted[function.size()] != '=') return std::nullopt;
+  return std::string(wanted.substr(function.size() + 1));
 }
 
 // The context, while it is live; the lock is held for the caller's use of it.
@@ -193,6 +211,16 @@ void* FakeProvider_LastParentWindow() {
   return lastParentWindow;
 }
 
+std::int32_t FakeProvider_LastKeyStorageKind() {
+  std::lock_guard lock(stateMutex);
+  return lastKeyStorageKind;
+}
+
+const char* FakeProvider_LastCertificateFile() {
+  std::lock_guard lock(stateMutex);
+  return lastCertificateFile.c_str();
+}
+
 std::int32_t CPAPI_InitializeLib(std::uint16_t, std::uint16_t, std::uint16_t, void* parentWindow,
                                  std::int32_t initMode, void*, void*, const char* settingsFile, void*, std::int32_t,
                                  void*, void*, char* err, std::int32_t errLen) {
@@ -291,15 +319,31 @@ std::int32_t CPAPI_GetCertificateVerifyMode(std::int32_t* mode, char*, std::int3
   return 1;
 }
 
-std::int32_t CPAPI_GenerateNewKey(CpdProviderHandle, std::uint16_t, std::uint16_t, std::uint16_t, void*, std::int32_t,
-                                  std::int32_t, void*, void*, void*, const char*, void*, std::int32_t, void*, void*,
-                                  char*, std::int32_t) {
+std::int32_t CPAPI_GenerateNewKey(CpdProviderHandle, std::uint16_t, std::uint16_t, std::uint16_t, void* parentWindow,
+                                  std::int32_t, std::int32_t, void*, void*, void*, const char* settingsFile, void*,
+                                  std::int32_t, void*, void*, char* err, std::int32_t errLen) {
+  Count("CPAPI_GenerateNewKey");
+  RecordSettings(settingsFile, parentWindow);
+  if (auto failure = RequestedFailure("CPAPI_GenerateNewKey")) return Fail(err, errLen, failure->c_str());
   return 1;
 }
 
-std::int32_t CPAPI_InstallCertificate(CpdProviderHandle, std::uint16_t, std::uint16_t, std::uint16_t, void*, void*,
-                                      std::int32_t*, std::uint16_t, char*, std::int32_t, void*, std::int32_t, void*,
-                                      void*, char*, std::int32_t) {
+std::int32_t CPAPI_InstallCertificate(CpdProviderHandle, std::uint16_t, std::uint16_t, std::uint16_t,
+                                      void* parentWindow, void*, std::int32_t* keyStorageKind, std::uint16_t,
+                                      char* certificateFile, std::int32_t certificateFileSize, void*, std::int32_t,
+                                      void*, void*, char* err, std::int32_t errLen) {
+  Count("CPAPI_InstallCertificate");
+  const std::string file =
+      certificateFile != nullptr ? std::string(certificateFile, strnlen(certificateFile, certificateFileSize)) : "";
+  {
+    std::lock_guard lock(stateMutex);
+    lastParentWindow = parentWindow;
+    lastKeyStorageKind = keyStorageKind != nullptr ? *keyStorageKind : 0;
+    lastCertificateFile = file;
+  }
+  if (auto failure = RequestedFailure("CPAPI_InstallCertificate")) return Fail(err, errLen, failure->c_str());
+  std::error_code error;
+  if (!file.empty() && !std::filesystem::exists(file, error)) return Fail(err, errLen, "Certificate file not found");
   return 1;
 }
 

@@ -26,5 +26,8 @@ int FakeProvider_CallCount(const char* function);
 // The settings file and parent window of the last call that took them.
 const char* FakeProvider_LastSettingsFile();
 void* FakeProvider_LastParentWindow();
+// The key storage kind and certificate file of the last certificate installation.
+std::int32_t FakeProvider_LastKeyStorageKind();
+const char* FakeProvider_LastCertificateFile();
 }
 #pragma GCC visibility pop

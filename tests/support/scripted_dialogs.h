@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ struct ShownDialog {
 
   bool operator==(const ShownDialog&) const = default;
 };
+
+inline void PrintTo(const ShownDialog& shown, std::ostream* out) {
+  *out << "{" << shown.kind << " | " << shown.caption << " | " << shown.text << " | " << shown.buttons << " | "
+       << shown.mode << " | " << shown.action << " | " << shown.result << "}";
+}
 
 class ScriptedDialogs {
  public:

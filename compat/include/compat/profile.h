@@ -43,4 +43,28 @@ bool DeleteProfileSection(std::string_view section, const std::string& path);
 bool WritePrivateProfileSection(std::string_view section, const std::vector<std::string>& lines,
                                 const std::string& path);
 
+// Several changes of one file made in one replacement, so that a reader sees
+// all of them or none, and a failure leaves the file as it was. The writes
+// above fail, changing nothing, as this does: on a file that may not be
+// written, and on one that exists but cannot be read.
+class ProfileChanges {
+ public:
+  ProfileChanges& SetKey(std::string_view section, std::string_view key, std::string_view value);
+  ProfileChanges& RemoveKey(std::string_view section, std::string_view key);
+  ProfileChanges& RemoveSection(std::string_view section);
+
+  // Applies the changes in the order they were made.
+  bool ApplyTo(const std::string& path) const;
+
+ private:
+  enum class Kind { kSetKey, kRemoveKey, kRemoveSection };
+  struct Change {
+    Kind kind;
+    std::string section;
+    std::string key;
+    std::string value;
+  };
+  std::vector<Change> changes_;
+};
+
 }  // namespace compat
