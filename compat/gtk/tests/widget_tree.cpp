@@ -89,6 +89,25 @@ std::string ControlLabel(GtkWindow* dialog, int controlId) {
   return labels.empty() ? std::string() : gtk_label_get_label(labels.front());
 }
 
+std::vector<std::string> LabelTexts(GtkWidget* root) {
+  std::vector<std::string> texts;
+  for (GtkLabel* label : LabelsIn(root)) texts.emplace_back(gtk_label_get_label(label));
+  return texts;
+}
+
+std::vector<std::string> ListTexts(GtkTreeView* list) {
+  std::vector<std::string> texts;
+  GtkTreeModel* model = gtk_tree_view_get_model(list);
+  GtkTreeIter row;
+  for (bool valid = gtk_tree_model_get_iter_first(model, &row); valid; valid = gtk_tree_model_iter_next(model, &row)) {
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &row, 0, &text, -1);
+    texts.emplace_back(text);
+    g_free(text);
+  }
+  return texts;
+}
+
 std::vector<std::string> ButtonLabels(GtkDialog* dialog) {
   struct Collect {
     GtkDialog* dialog;
@@ -157,6 +176,18 @@ void SendKey(GtkWindow* window, guint keyval, GdkModifierType modifiers) {
     gtk_main_do_event(event);
     gdk_event_free(event);
   }
+}
+
+void SelectRow(GtkTreeView* list, int row) {
+  GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+  gtk_tree_selection_select_path(gtk_tree_view_get_selection(list), path);
+  gtk_tree_path_free(path);
+}
+
+void Type(GtkWindow* dialog, int controlId, const std::string& text) {
+  GtkWidget* edit = ControlWidget(dialog, controlId, GTK_TYPE_ENTRY);
+  ASSERT_NE(edit, nullptr) << "no edit " << controlId;
+  gtk_entry_set_text(GTK_ENTRY(edit), text.c_str());
 }
 
 void Click(GtkWidget* button) {
