@@ -19,6 +19,7 @@ void ExpectShows(GtkWindow* window, const std::string& caption, const std::vecto
     }
   }
   EXPECT_FALSE(IsCut(GTK_WIDGET(window))) << "a label of \"" << caption << "\" is cut";
+  EXPECT_EQ(OverlappingControls(window), std::vector<std::string>()) << caption;
   SaveScreenshot(window, screenshot);
 }
 

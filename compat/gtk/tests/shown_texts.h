@@ -20,8 +20,8 @@ struct ControlText {
 };
 inline constexpr int kSomeLabel = -1;
 
-// Expects the window to show the caption and each text, and no label of it
-// to be cut; then saves its screenshot under the name.
+// Expects the window to show the caption and each text, no label of it to be
+// cut and no two controls to overlap; then saves its screenshot under the name.
 void ExpectShows(GtkWindow* window, const std::string& caption, const std::vector<ControlText>& texts,
                  const std::string& screenshot);
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "window_driver.h"
 
@@ -146,6 +147,28 @@ compat::DialogBaseUnits LaidOutUnits(GtkWindow* dialog, const compat::DialogTemp
     }
   }
   return {0, 0};
+}
+
+std::vector<std::string> OverlappingControls(GtkWindow* dialog) {
+  std::vector<std::pair<std::string, GdkRectangle>> places;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(dialog))));
+  for (GList* item = children; item != nullptr; item = item->next) {
+    GtkWidget* control = GTK_WIDGET(item->data);
+    if (GTK_IS_FRAME(control)) continue;
+    GdkRectangle place;
+    gtk_widget_get_allocation(control, &place);
+    places.emplace_back(gtk_widget_get_name(control), place);
+  }
+  g_list_free(children);
+  std::vector<std::string> overlapping;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = i + 1; j < places.size(); ++j) {
+      if (gdk_rectangle_intersect(&places[i].second, &places[j].second, nullptr)) {
+        overlapping.push_back(places[i].first + " and " + places[j].first);
+      }
+    }
+  }
+  return overlapping;
 }
 
 bool IsCut(GtkWidget* control) {

@@ -35,6 +35,10 @@ std::vector<std::string> ButtonLabels(GtkDialog* dialog);
 // its widget exactly; {0, 0} when no such units are found.
 compat::DialogBaseUnits LaidOutUnits(GtkWindow* dialog, const compat::DialogTemplate& dialogTemplate);
 
+// The names of the controls of the dialog whose places overlap, as
+// "<name> and <name>"; group boxes frame others and are left out.
+std::vector<std::string> OverlappingControls(GtkWindow* dialog);
+
 // Whether some label of the control's widgets is cut to fit.
 bool IsCut(GtkWidget* control);
 
