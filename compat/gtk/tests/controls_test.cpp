@@ -80,19 +80,6 @@ bool IsActive(GtkWindow* window, int id) {
   return gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(ControlWidget(window, id, GTK_TYPE_TOGGLE_BUTTON)));
 }
 
-std::vector<std::string> ListTexts(GtkTreeView* list) {
-  std::vector<std::string> texts;
-  GtkTreeModel* model = gtk_tree_view_get_model(list);
-  GtkTreeIter row;
-  for (bool valid = gtk_tree_model_get_iter_first(model, &row); valid; valid = gtk_tree_model_iter_next(model, &row)) {
-    gchar* text = nullptr;
-    gtk_tree_model_get(model, &row, 0, &text, -1);
-    texts.emplace_back(text);
-    g_free(text);
-  }
-  return texts;
-}
-
 class Controls : public GtkHostTest {};
 
 TEST_F(Controls, ShowTheDialogsStateAndSendTheUsersInputToItsProcedure) {
@@ -114,9 +101,7 @@ TEST_F(Controls, ShowTheDialogsStateAndSendTheUsersInputToItsProcedure) {
 
     SendKey(window, GDK_KEY_p, GDK_MOD1_MASK);  // the label's mnemonic focuses the list after it
     EXPECT_EQ(gtk_window_get_focus(window), GTK_WIDGET(list));
-    GtkTreePath* second = gtk_tree_path_new_from_indices(1, -1);
-    gtk_tree_selection_select_path(gtk_tree_view_get_selection(list), second);
-    gtk_tree_path_free(second);
+    SelectRow(list, 1);
     SendKey(window, GDK_KEY_Tab);  // in template order: the first radio button
     EXPECT_EQ(gtk_window_get_focus(window), ControlWidget(window, kJaCarta));
 

@@ -1,28 +1,20 @@
 #include "gtk_host_fixture.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "compat/dialog_host.h"
 
 namespace gtktest {
 
-std::optional<std::string>& GtkHostTest::Display() {
-  static std::optional<std::string> display;
-  return display;
-}
-
-std::string& GtkHostTest::NoServerReason() {
-  static std::string reason;
-  return reason;
-}
-
-void GtkHostTest::SetUpTestSuite() {
-  if (!Display()) Display() = StartXvfb(NoServerReason());
-}
-
-void GtkHostTest::SetUp() {
-  if (!Display()) GTEST_SKIP() << NoServerReason();
-  setenv("DISPLAY", Display()->c_str(), 1);
+bool UseDesktopHost(std::string& reason) {
+  static std::string noServerReason;
+  static const std::optional<std::string> display = StartXvfb(noServerReason);
+  if (!display) {
+    reason = noServerReason;
+    return false;
+  }
+  setenv("DISPLAY", display->c_str(), 1);
   unsetenv("WAYLAND_DISPLAY");
   setenv("GDK_BACKEND", "x11", 1);
   // No session bus here: no accessibility bridge, no settings daemon.
@@ -32,6 +24,12 @@ void GtkHostTest::SetUp() {
   unsetenv("LC_ALL");
   unsetenv("LC_MESSAGES");
   setenv("LANG", "C.UTF-8", 1);
+  return true;
+}
+
+void GtkHostTest::SetUp() {
+  std::string reason;
+  if (!UseDesktopHost(reason)) GTEST_SKIP() << reason;
 }
 
 }  // namespace gtktest

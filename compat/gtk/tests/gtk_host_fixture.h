@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "scripted_dialogs.h"
@@ -15,17 +14,17 @@
 
 namespace gtktest {
 
+// Makes the dialogs of this process show on the desktop host, on the tests'
+// X server (started at the first call); false, with the reason, when there is
+// no server. For fixtures that build on another test's fixture.
+bool UseDesktopHost(std::string& reason);
+
 class GtkHostTest : public testing::Test {
  protected:
-  static void SetUpTestSuite();
   void SetUp() override;
 
   // The transcript's file only: the forced host ignores the script.
   testsupport::ScriptedDialogs dialogs_;
-
- private:
-  static std::optional<std::string>& Display();
-  static std::string& NoServerReason();
 };
 
 }  // namespace gtktest

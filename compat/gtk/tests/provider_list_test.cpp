@@ -19,7 +19,7 @@ class ProviderList : public GtkHostTest {
   testsupport::TempDir dir_;
 };
 
-struct ListTexts {
+struct ListCase {
   hubtest::Language language;
   const char* name;
   const char* caption;
@@ -27,7 +27,7 @@ struct ListTexts {
 };
 
 TEST_F(ProviderList, ShowsTheTemplateOfTheDispatchersLanguageAndCloses) {
-  const ListTexts cases[] = {
+  const ListCase cases[] = {
       {hubtest::kEnglish,
        "en",
        "Cryptographic providers",
@@ -53,7 +53,7 @@ TEST_F(ProviderList, ShowsTheTemplateOfTheDispatchersLanguageAndCloses) {
   };
   const std::string settings = dir_.File("tavocrypto.ini");
   testsupport::WriteBytes(settings, hubtest::SettingsText({{"Bridge", hubtest::FakeModule("fake_provider.dll"), ""}}));
-  for (const ListTexts& c : cases) {
+  for (const ListCase& c : cases) {
     hubtest::HubLibrary hub;
     hubtest::ErrorText err;
     ASSERT_EQ(HUB_FUNCTION(hub, CPDAPI_InitializeLib)(c.language.primary, c.language.sub, c.language.resourceSub,

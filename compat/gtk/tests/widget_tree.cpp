@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "window_driver.h"
 
@@ -89,6 +90,25 @@ std::string ControlLabel(GtkWindow* dialog, int controlId) {
   return labels.empty() ? std::string() : gtk_label_get_label(labels.front());
 }
 
+std::vector<std::string> LabelTexts(GtkWidget* root) {
+  std::vector<std::string> texts;
+  for (GtkLabel* label : LabelsIn(root)) texts.emplace_back(gtk_label_get_label(label));
+  return texts;
+}
+
+std::vector<std::string> ListTexts(GtkTreeView* list) {
+  std::vector<std::string> texts;
+  GtkTreeModel* model = gtk_tree_view_get_model(list);
+  GtkTreeIter row;
+  for (bool valid = gtk_tree_model_get_iter_first(model, &row); valid; valid = gtk_tree_model_iter_next(model, &row)) {
+    gchar* text = nullptr;
+    gtk_tree_model_get(model, &row, 0, &text, -1);
+    texts.emplace_back(text);
+    g_free(text);
+  }
+  return texts;
+}
+
 std::vector<std::string> ButtonLabels(GtkDialog* dialog) {
   struct Collect {
     GtkDialog* dialog;
@@ -129,6 +149,28 @@ compat::DialogBaseUnits LaidOutUnits(GtkWindow* dialog, const compat::DialogTemp
   return {0, 0};
 }
 
+std::vector<std::string> OverlappingControls(GtkWindow* dialog) {
+  std::vector<std::pair<std::string, GdkRectangle>> places;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_bin_get_child(GTK_BIN(dialog))));
+  for (GList* item = children; item != nullptr; item = item->next) {
+    GtkWidget* control = GTK_WIDGET(item->data);
+    if (GTK_IS_FRAME(control)) continue;
+    GdkRectangle place;
+    gtk_widget_get_allocation(control, &place);
+    places.emplace_back(gtk_widget_get_name(control), place);
+  }
+  g_list_free(children);
+  std::vector<std::string> overlapping;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    for (std::size_t j = i + 1; j < places.size(); ++j) {
+      if (gdk_rectangle_intersect(&places[i].second, &places[j].second, nullptr)) {
+        overlapping.push_back(places[i].first + " and " + places[j].first);
+      }
+    }
+  }
+  return overlapping;
+}
+
 bool IsCut(GtkWidget* control) {
   for (GtkLabel* label : LabelsIn(control)) {
     if (pango_layout_is_ellipsized(gtk_label_get_layout(label))) return true;
@@ -157,6 +199,18 @@ void SendKey(GtkWindow* window, guint keyval, GdkModifierType modifiers) {
     gtk_main_do_event(event);
     gdk_event_free(event);
   }
+}
+
+void SelectRow(GtkTreeView* list, int row) {
+  GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+  gtk_tree_selection_select_path(gtk_tree_view_get_selection(list), path);
+  gtk_tree_path_free(path);
+}
+
+void Type(GtkWindow* dialog, int controlId, const std::string& text) {
+  GtkWidget* edit = ControlWidget(dialog, controlId, GTK_TYPE_ENTRY);
+  ASSERT_NE(edit, nullptr) << "no edit " << controlId;
+  gtk_entry_set_text(GTK_ENTRY(edit), text.c_str());
 }
 
 void Click(GtkWidget* button) {
