@@ -3,6 +3,8 @@
 // before, each whole.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,13 @@
 
 namespace e2e {
 namespace {
+
+bool LostConnectionLogged(const RunResult& result) {
+  for (const LogRecord& record : result.log) {
+    if (record.mark == "L0" && record.text.find("lost") != std::string::npos) return true;
+  }
+  return false;
+}
 
 TEST(E2eLostConnection, EndsWithCode5AndTheTransactionsWrittenBefore) {
   OwnDatabase database("lost");
@@ -42,11 +51,7 @@ TEST(E2eLostConnection, EndsWithCode5AndTheTransactionsWrittenBefore) {
 
   RunResult result = run.Run();
   EXPECT_EQ(result.exitCode, 5) << result.LogText();
-  bool lostLogged = false;
-  for (const LogRecord& record : result.log) {
-    lostLogged = lostLogged || (record.mark == "L0" && record.text.find("lost") != std::string::npos);
-  }
-  EXPECT_TRUE(lostLogged) << result.LogText();
+  EXPECT_TRUE(LostConnectionLogged(result)) << result.LogText();
 
   const Report report = result.ParsedReport();
   std::vector<std::string> before;
@@ -56,6 +61,83 @@ TEST(E2eLostConnection, EndsWithCode5AndTheTransactionsWrittenBefore) {
   const std::string footer = "</TransactionsReport>\r\n";
   ASSERT_GT(victimFirst, 0u);
   EXPECT_EQ(report.Bytes().substr(report.Transactions().back()->end), "\r\n" + footer);
+}
+
+// The transaction numbers of the main statement's rows in the order it delivers them,
+// the rows that no report shows (no description) included.
+std::vector<std::int64_t> MainStatementRows(const std::string& database) {
+  std::vector<std::int64_t> numbers;
+  for (const auto& row : Psql(database, "SELECT t.trans_id FROM dbo.trans t JOIN dbo.sessions s"
+                                        " ON t.session_id = s.sessionid ORDER BY t.trans_id")) {
+    numbers.push_back(std::stoll(row.at(0)));
+  }
+  return numbers;
+}
+
+struct LostAtFetchCase {
+  std::string name;
+  // The index of the main statement's row at whose fetch the session ends, given the
+  // rows and the numbers of those the filtered export holds.
+  std::function<std::size_t(const std::vector<std::int64_t>& rows, const std::set<std::int64_t>& exported)> pick;
+};
+
+// The first row after one the filtered export writes whose row before is left out.
+std::size_t AfterASkippedRow(const std::vector<std::int64_t>& rows, const std::set<std::int64_t>& exported) {
+  bool written = false;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    written = written || exported.count(rows[i - 1]) != 0;
+    if (written && exported.count(rows[i - 1]) == 0) return i;
+  }
+  return 0;
+}
+
+// The first row the filtered export writes: every row before it is left out.
+std::size_t FirstExported(const std::vector<std::int64_t>& rows, const std::set<std::int64_t>& exported) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (exported.count(rows[i]) != 0) return i;
+  }
+  return 0;
+}
+
+// The session ends while the main statement's rows are fetched, one row a round trip,
+// right after a row that the class filter leaves out: whatever was written before, the
+// run ends with code 5, never as a finished or empty export.
+TEST(E2eLostConnection, AFetchThatFailsAfterASkippedRowEndsWithCode5) {
+  OwnDatabase database("lostfetch");
+  ASSERT_TRUE(database.Created());
+  const std::vector<std::string> args{"-classesTQBR"};
+  TransrepRun run(database.Name());
+  run.tavoDb["AdditionalParameters"] += ";UseDeclareFetch=1;Fetch=1";
+  RunResult intactRun = run.Run(args);
+  ASSERT_EQ(intactRun.exitCode, 0) << intactRun.LogText();
+  const Report intact = intactRun.ParsedReport();
+  std::set<std::int64_t> exported;
+  for (const XmlElement* trans : intact.Transactions()) exported.insert(TransNum(*trans));
+  const std::vector<std::int64_t> rows = MainStatementRows(database.Name());
+
+  // Plans that hand out each row as it is read, so that the server reaches the row
+  // that ends the session only when the program fetches it.
+  database.Execute("ALTER DATABASE " + database.Name() +
+                   " SET enable_sort = off; ALTER DATABASE " + database.Name() + " SET enable_hashjoin = off;"
+                   " ALTER DATABASE " + database.Name() + " SET enable_mergejoin = off;"
+                   " ALTER TABLE dbo.trans RENAME TO trans_kept");
+  const LostAtFetchCase cases[] = {{"AfterARowWritten", AfterASkippedRow}, {"BeforeAnyRowWritten", FirstExported}};
+  for (const LostAtFetchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t at = c.pick(rows, exported);
+    ASSERT_GT(at, 0u) << "the journal has no row where the session should end";
+    database.Execute("CREATE OR REPLACE VIEW dbo.trans AS SELECT * FROM dbo.trans_kept WHERE CASE WHEN trans_id = " +
+                     std::to_string(rows[at]) + " THEN NOT pg_terminate_backend(pg_backend_pid()) ELSE true END");
+
+    RunResult result = run.Run(args);
+    EXPECT_EQ(result.exitCode, 5) << result.LogText();
+    EXPECT_TRUE(LostConnectionLogged(result)) << result.LogText();
+    std::vector<std::string> before;
+    for (const XmlElement* trans : intact.Transactions()) {
+      if (TransNum(*trans) < rows[at]) before.emplace_back(intact.Source(*trans));
+    }
+    ExpectTransElements(result.ParsedReport(), before);
+  }
 }
 
 }  // namespace

@@ -177,13 +177,15 @@ std::optional<int> ExportRun::ExportRows() {
     ::ExportRow r = ReadExportRow(main_, request_.baseStopOrder);
     int before = count_;
     std::optional<int> code = HandleRow(r);
+    if (!code && count_ == before) main_.Fetch();  // skipped or dumped; a written row fetched already
+    // Checked after the fetch of every row: a fetch that fails looks like the
+    // end of the data, and would end the run as if all had been exported.
     if (TheDbConnection().IsLost() || main_.FetchFailed()) {
       devent(0, "Error: the connection to the database was lost; the report holds the transactions read before");
       return kExitFailure;
     }
     if (code) return code;
-    if (count_ == before) main_.Fetch();  // skipped or dumped; a written row fetched already
-    else progress.Exported(count_);
+    if (count_ != before) progress.Exported(count_);
     if (!output_->AllWritten()) {
       devent(0, "Error write file %s: %s", request_.outputFile.c_str(), output_->FailureText().c_str());
       return count_ == 0 ? kExitReportNotCreated : kExitFailure;
