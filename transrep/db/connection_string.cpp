@@ -135,10 +135,11 @@ ConnectionStringResult BuildConnectionString(const CIniFile& ini) {
   return result;
 }
 
-bool IsDatabaseMicrosoft(const std::string& iniFileName) {
+std::optional<bool> IsDatabaseMicrosoft(const std::string& iniFileName) {
   CIniFile ini(iniFileName);
   ConnectionStringResult connection = BuildConnectionString(ini);
-  if (connection.exitCode || connection.text.empty()) return false;
+  if (connection.exitCode) return std::nullopt;
+  if (connection.text.empty()) return false;
   CDbConnection probe;
   bool microsoft = probe.IsMicrosoftSqlServer(connection.text);
   probe.Disconnect();

@@ -114,12 +114,23 @@ TEST_F(ConnectionString, KeyPasswordFromTheVaultIsQuotedForLibpq) {
             "sslmode=require;pqopt={ sslkey=k.key sslpassword='a b\\\\c'}");
 }
 
-TEST_F(ConnectionString, DamagedVaultEndsTheRunWithCode6AndNoSecretInTheLog) {
+// Stores a value and spoils the vault file, so that the vault fails to read it.
+void DamageVault(const TempDir& dir) {
   StoreInVault("TAVO_DB.Password", "vault-secret");
   std::string vaultFile = dir.File("vault/vault.dat");
   std::string bytes = ReadBytes(vaultFile);
   bytes[bytes.size() / 2] ^= 0x55;
   WriteBytes(vaultFile, bytes);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(ConnectionString, DamagedVaultEndsTheRunWithCode6AndNoSecretInTheLog) {
+  DamageVault(dir);
   std::string ini = dir.File("transrep.ini");
   WriteBytes(ini, "[TAVO_DB]\r\nServer=s\r\nUser=u\r\nPassword=ini-secret\r\nDataBase=d\r\n");
   auto result = BuildConnectionString(Library::Ini::CIniFile(ini));
@@ -128,6 +139,26 @@ TEST_F(ConnectionString, DamagedVaultEndsTheRunWithCode6AndNoSecretInTheLog) {
   EXPECT_THAT(logged, ::testing::HasSubstr("Could not get value of setting [TAVO_DB.Password] from pwvault <ec=3>"));
   EXPECT_THAT(logged, ::testing::HasSubstr("Error:(TAVO_DB)(Password) PasswordsStorage error ["));
   EXPECT_THAT(logged, ::testing::Not(::testing::HasSubstr("secret")));
+}
+
+// Settings that end the run end it when the database is asked for its kind, which
+// happens first: the probe gives no answer and logs the reason once.
+TEST_F(ConnectionString, ProbeOfTheDatabaseKindGivesNoAnswerForSettingsThatEndTheRun) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Server=s\r\nAuthMode=domain\r\n", "Error: DataBase not specified"},
+      {"Server=s\r\nUser=u\r\nDataBase=d\r\n", "Error:(TAVO_DB)(Password) PasswordsStorage error ["},
+  };
+  DamageVault(dir);
+  std::string ini = dir.File("transrep.ini");
+  for (const auto& [section, record] : cases) {
+    const std::size_t logged = ReadBytes(log).size();
+    WriteBytes(ini, "[TAVO_DB]\r\n" + section);
+    EXPECT_EQ(transrep::db::IsDatabaseMicrosoft(ini), std::nullopt) << record;
+    EXPECT_EQ(Occurrences(ReadBytes(log).substr(logged), record), 1u) << record;
+  }
+  // Settings that merely fail to connect answer "not Microsoft SQL Server".
+  WriteBytes(ini, "[TAVO_DB]\r\nDriver=no such driver\r\nServer=s\r\nAuthMode=domain\r\nDataBase=d\r\n");
+  EXPECT_EQ(transrep::db::IsDatabaseMicrosoft(ini), false);
 }
 
 }  // namespace
