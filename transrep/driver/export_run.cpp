@@ -35,6 +35,8 @@ namespace report = transrep::report;
 
 // Types whose stop-order links are written with StopOrderExtraInfo.
 constexpr std::uint32_t kStopOrderFlags = 0x88002000;
+// The report goes to its file in blocks of this size, one system call each.
+constexpr std::size_t kReportFileBlock = 1 << 20;
 // Room the signature adds to the report when it is signed.
 constexpr std::int32_t kSignatureRoom = 1048576;
 
@@ -157,7 +159,8 @@ std::optional<int> ExportRun::RunMainStatement() {
 
 std::optional<int> ExportRun::OpenReport() {
   devent(0, "Exporting...");
-  output_.emplace(report::CReportOutput::Open(compat::Cp1251ToUtf8(request_.outputFile), signOutputFile_));
+  output_.emplace(
+      report::CReportOutput::Open(compat::Cp1251ToUtf8(request_.outputFile), signOutputFile_, kReportFileBlock));
   if (!output_->IsOpen()) {
     devent(0, "Error %s [%d]\n%s", main_.SqlText().c_str(), 1074, output_->FailureText().c_str());
     return kExitReportNotCreated;
