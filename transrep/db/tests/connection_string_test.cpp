@@ -73,6 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"KeyFileWithoutSslModeAddsNothing",
              "Server=s\r\nAuthMode=domain\r\nDataBase=d\r\nCertPKeyFileName=c.key\r\n",
              "DRIVER={ODBC Driver 17 for SQL Server};SERVER=s;Integrated Security=SSPI;DATABASE=d;MARS_Connection=yes;"},
+        // psqlODBC would read each statement's whole result before handing out a row.
+        Case{"PostgresReadsThroughACursor",
+             "Type=POSTGRES\r\nDriver=PostgreSQL ANSI\r\nServer=h\r\nUser=u\r\nPassword=p\r\nDataBase=db\r\n",
+             "DRIVER={PostgreSQL ANSI};SERVER=h;UID=u;PWD=p;DATABASE=db;MARS_Connection=yes;UseDeclareFetch=1;"
+             "Fetch=2048;"},
+        Case{"PostgresKeepsTheUsersWayToFetch",
+             "Type=POSTGRES\r\nServer=h\r\nAuthMode=domain\r\nDataBase=db\r\n"
+             "AdditionalParameters=Port=5433; usedeclarefetch =0\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=h;Integrated Security=SSPI;DATABASE=db;Port=5433;"
+             " usedeclarefetch =0;MARS_Connection=yes;"},
+        Case{"PostgresKeepsTheUsersAbbreviatedFetchSize",
+             "Type=POSTGRES\r\nServer=h\r\nAuthMode=domain\r\nDataBase=db\r\nAdditionalParameters=a7=100\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=h;Integrated Security=SSPI;DATABASE=db;a7=100;"
+             "MARS_Connection=yes;"},
+        Case{"PostgresSettingsInBracesNameNoFetch",
+             "Type=POSTGRES\r\nServer=h\r\nAuthMode=domain\r\nDataBase=db\r\n"
+             "AdditionalParameters=ConnSettings={SET a=1;Fetch=2};Port=5433\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=h;Integrated Security=SSPI;DATABASE=db;"
+             "ConnSettings={SET a=1;Fetch=2};Port=5433;MARS_Connection=yes;UseDeclareFetch=1;Fetch=2048;"},
+        Case{"OnlyTheTypePostgresAsksForACursor",
+             "Type=postgres\r\nDriver=PostgreSQL ANSI\r\nServer=h\r\nAuthMode=domain\r\nDataBase=db\r\n",
+             "DRIVER={PostgreSQL ANSI};SERVER=h;Integrated Security=SSPI;DATABASE=db;MARS_Connection=yes;"},
         Case{"SeparatorsInValuesCannotAddAttributes",
              "Driver=PostgreSQL ANSI\r\nServer=h\r\nUser=u;Database=other\r\nPassword=p;w}d\r\nDataBase=db\r\n",
              "DRIVER={PostgreSQL ANSI};SERVER=h;UID={u;Database=other};PWD={p;w}}d};DATABASE=db;MARS_Connection=yes;"}),
