@@ -1,5 +1,7 @@
 #include "driver/chunk_lookups.h"
 
+#include "decode/reference_lookups.h"
+
 namespace {
 
 using transrep::db::TheDbConnection;
@@ -27,6 +29,8 @@ ChunkLookups::ChunkLookups()
       stopOrders_(TheDbConnection(), transrep::db::kQueryTimeoutSeconds) {}
 
 void ChunkLookups::Read(const std::vector<std::int32_t>& continued, const std::vector<std::int32_t>& linked) {
+  // A user unknown before may have been added since.
+  usersWithoutInfo_.clear();
   ReadRange(continuations_, continued, [this](std::int32_t first, std::int32_t last) {
     return transrep::decode::ReadDataPartsOfRange(dataParts_, first, last);
   });
@@ -46,4 +50,11 @@ std::optional<StopOrderLinks> ChunkLookups::Links(std::int32_t transNum) const {
   if (!links_.Covers(transNum)) return std::nullopt;
   auto found = links_.values.find(transNum);
   return found == links_.values.end() ? StopOrderLinks{} : found->second;
+}
+
+const std::string* ChunkLookups::UserInfoLine(std::int32_t userId) {
+  if (usersWithoutInfo_.count(userId) != 0) return nullptr;
+  const std::string* line = transrep::decode::GetUserInfoLine(userId);
+  if (!line) usersWithoutInfo_.insert(userId);
+  return line;
 }

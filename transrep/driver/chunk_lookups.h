@@ -1,13 +1,16 @@
-// Continuation parts and stop-order links for a chunk of the main statement's
-// rows. Where several transactions of a chunk need them, one query reads them
-// for the range of their numbers; the others, and all of them when that query
-// fails, are read transaction by transaction with the per-transaction
-// statements, as the data demands.
+// What the transactions of a chunk of the main statement's rows need from the
+// database besides their rows. Where several of them need continuation parts
+// or stop-order links, one query reads them for the range of their numbers;
+// the others, and all of them when that query fails, are read transaction by
+// transaction with the per-transaction statements, as the data demands. A
+// user that the database does not know is asked for once a chunk.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "db/db_statement.h"
@@ -29,6 +32,10 @@ class ChunkLookups {
   // stop order); nothing when they were not read.
   std::optional<StopOrderLinks> Links(std::int32_t transNum) const;
 
+  // The user's UserInfo line (decode::GetUserInfoLine); null when the database
+  // does not know the user or cannot be read.
+  const std::string* UserInfoLine(std::int32_t userId);
+
  private:
   // What one range query read: the values of the transactions numbered first to last.
   template <typename Value>
@@ -43,4 +50,5 @@ class ChunkLookups {
   transrep::db::CDbStatement stopOrders_;
   RangeRead<transrep::decode::ContinuedData> continuations_;
   RangeRead<StopOrderLinks> links_;
+  std::set<std::int32_t> usersWithoutInfo_;  // in this chunk
 };

@@ -289,7 +289,7 @@ std::optional<int> ExportRun::WriteTransaction(::ExportRow& r, const decode::CTr
                                                const std::string& pureData, const std::string& signature) {
   // Everything the element shows is read before any of it is written, so that
   // a failure leaves no half-written transaction in the report.
-  const std::string* userInfo = request_.noUserInfo ? nullptr : decode::GetUserInfoLine(r.row.userId);
+  const std::string* userInfo = request_.noUserInfo ? nullptr : chunkLookups_.UserInfoLine(r.row.userId);
   std::optional<StopOrderLinks> stopOrder;
   if (stopOrderExtraInfo_ && (description.flags & kStopOrderFlags) != 0) {
     auto links = StopOrderLinksOf(r.row.transNum);
