@@ -2,10 +2,12 @@
 // of the report. Failures of the database are made in a database of the test's own.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "own_database.h"
@@ -65,6 +67,50 @@ TEST_P(E2eEndings, EndWithTheirCodeAndLeaveNoReport) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, E2eEndings, testing::ValuesIn(EndingCases()),
                          [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
+
+std::size_t RecordsContaining(const RunResult& result, const std::string& part) {
+  std::size_t count = 0;
+  for (const LogRecord& record : result.log) count += record.text.find(part) != std::string::npos;
+  return count;
+}
+
+// Stores a database password in the run's vault, as an administrator would, and
+// spoils the vault file, so that the vault fails to give it.
+void DamageVault(TransrepRun& run) {
+  const std::string vault = run.Dir().File("vault");
+  FILE* tool = popen(("PWVAULT_DIR='" + vault + "' '" PWVAULT_TOOL "' set transrep TAVO_DB.Password").c_str(), "w");
+  ASSERT_NE(tool, nullptr);
+  fputs("vault-secret\n", tool);
+  ASSERT_EQ(pclose(tool), 0);
+  const std::string file = vault + "/vault.dat";
+  std::string bytes = testsupport::ReadBytes(file);
+  bytes[bytes.size() / 2] ^= 0x55;
+  testsupport::WriteBytes(file, bytes);
+}
+
+// Connection settings that end the run end it when they are first read, before
+// anything else is prepared: with code 6 and the reason logged once, whatever
+// else is wrong with the settings.
+TEST(E2eInvalidConnectionSettings, EndTheRunAtOnceWithCode6) {
+  const std::vector<std::pair<std::function<void(TransrepRun&)>, std::string>> cases = {
+      {[](TransrepRun& r) { r.tavoDb.erase("DataBase"); }, "Error: DataBase not specified"},
+      {DamageVault, "Error:(TAVO_DB)(Password) PasswordsStorage error ["},
+  };
+  for (const auto& [configure, record] : cases) {
+    for (const char* general : {"CheckSign=1\n", "Language=de\nCheckSign=1\n"}) {
+      SCOPED_TRACE(record + " with " + general);
+      TransrepRun run;
+      run.general = general;
+      configure(run);
+      RunResult result = run.Run();
+      EXPECT_EQ(result.exitCode, 6) << result.LogText();
+      EXPECT_EQ(RecordsContaining(result, record), 1u) << result.LogText();
+      EXPECT_EQ(RecordsContaining(result, "crypto"), 0u) << result.LogText();
+      EXPECT_EQ(RecordsContaining(result, "language"), 0u) << result.LogText();
+      EXPECT_FALSE(result.reportBytes.has_value());
+    }
+  }
+}
 
 // The elements of the intact journal's report before the first one that `stop` names.
 std::vector<std::string> ElementsBefore(const Report& intact, const std::function<bool(const XmlElement&)>& stop) {

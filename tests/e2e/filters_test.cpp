@@ -92,6 +92,12 @@ std::vector<FilterCase> FilterCases() {
       {"Statuses", {"-status24"}, AttrIn("Status", {"2", "4"})},
       {"TransactionNumbers", {"-transnum5,17,250"}, AttrIn("TransNum", {"5", "17", "250"})},
       {"OrderNumbers", {"-ordernum7000000003,7000000010"}, AttrIn("OrderNum", {"7000000003", "7000000010"})},
+      // The statement selects order 7000000003 for the item 07000000003, but the item
+      // names no order number as written: only types that link orders keep the rows.
+      {"OrderNumbersAsWritten", {"-ordernum07000000003,7000000010"},
+       [](const XmlElement& t) {
+         return t.Attr("OrderNum") == "7000000010" || (t.Attr("OrderNum") == "7000000003" && FlagsAny(0x4003)(t));
+       }},
       {"ExchangeNumbers", {"-exchangenum1007000000003,1007000000010"},
        AttrIn("ExchangeNum", {"1007000000003", "1007000000010"})},
       {"Classes", {"-classes CETS , SPBFUT"}, TransDataIn("ClassCode", {"CETS", "SPBFUT"})},

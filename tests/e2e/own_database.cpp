@@ -12,8 +12,8 @@ namespace e2e {
 
 // The journal of the `postgres` fixture (tests/support/CMakeLists.txt): the same count
 // and seed give the same transactions.
-constexpr const char* kDemoTransactions = "400";
-constexpr const char* kDemoSeed = "20240311";
+constexpr int kDemoTransactions = 400;
+constexpr int kDemoSeed = 20240311;
 
 Rows Psql(const std::string& database, const std::string& sql) {
   const testsupport::PgTestEnv env = testsupport::LoadPgTestEnv();
@@ -37,11 +37,14 @@ Rows Psql(const std::string& database, const std::string& sql) {
   return rows;
 }
 
-OwnDatabase::OwnDatabase(const std::string& suffix) : name_(testsupport::LoadPgTestEnv().database + "_" + suffix) {
-  testsupport::ChildResult made =
-      testsupport::RunChild(DB_SCRIPTS_DIR "/create-db", {name_, "--replace", "--demo", kDemoTransactions, "--seed",
-                                                          kDemoSeed, "--certs", certs_.File("certs"), "--generator",
-                                                          GENERATE_JOURNAL});
+OwnDatabase::OwnDatabase(const std::string& suffix) : OwnDatabase(suffix, kDemoTransactions, kDemoSeed) {}
+
+OwnDatabase::OwnDatabase(const std::string& suffix, int transactions, int seed)
+    : name_(testsupport::LoadPgTestEnv().database + "_" + suffix) {
+  testsupport::ChildResult made = testsupport::RunChild(
+      DB_SCRIPTS_DIR "/create-db", {name_, "--replace", "--demo", std::to_string(transactions), "--seed",
+                                    std::to_string(seed), "--certs", certs_.File("certs"), "--generator",
+                                    GENERATE_JOURNAL});
   created_ = made.exitCode == 0;
   if (!created_) ADD_FAILURE() << "create-db " << name_ << " failed:\n" << made.standardOutput;
 }

@@ -1,6 +1,7 @@
 // A database of one test's own on the fixture's server, for changes that other
 // tests must not see (rows added, tables renamed or replaced). It holds the same
-// demo journal as the fixture's database and is dropped when the test ends.
+// demo journal as the fixture's database, or one of another size, and is dropped
+// when the test ends.
 #pragma once
 
 #include <string>
@@ -22,6 +23,8 @@ class OwnDatabase {
   // `suffix` (lower-case letters, digits, '_') tells the test's databases apart; the
   // name also holds the fixture's, which is unique per build tree.
   explicit OwnDatabase(const std::string& suffix);
+  // A database with a journal of its own size and seed instead of the fixture's.
+  OwnDatabase(const std::string& suffix, int transactions, int seed);
   ~OwnDatabase();
   OwnDatabase(const OwnDatabase&) = delete;
   OwnDatabase& operator=(const OwnDatabase&) = delete;

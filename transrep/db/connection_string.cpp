@@ -1,6 +1,8 @@
 #include "connection_string.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string_view>
 
 #include "compat/paths.h"
 #include "compat/text1251.h"
@@ -15,6 +17,9 @@ namespace {
 using Library::Ini::CIniFile;
 
 constexpr char kSection[] = "TAVO_DB";
+
+// psqlODBC reads the rows of a query through a cursor, this many a round trip.
+constexpr char kPostgresCursorAttributes[] = "UseDeclareFetch=1;Fetch=2048;";
 
 std::string Read(const CIniFile& ini, const char* key, const char* defaultValue = "") {
   return ini.ReadString(kSection, key, defaultValue);
@@ -37,14 +42,48 @@ std::optional<std::string> DatabasePassword(const CIniFile& ini) {
   return password;
 }
 
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Whether connection attributes ("key=value;key={value; in braces};...") name
+// one of the keys, in any case.
+bool NamesAttribute(std::string_view attributes, std::initializer_list<std::string_view> keys) {
+  for (std::size_t at = 0; at < attributes.size();) {
+    std::size_t end = std::min(attributes.find_first_of("=;", at), attributes.size());
+    const std::string_view key = TrimSpaces(attributes.substr(at, end - at));
+    for (std::string_view wanted : keys) {
+      if (compat::EqualsNoCase(key, wanted)) return true;
+    }
+    if (end < attributes.size() && attributes[end] == '=') {
+      // A value in braces may hold separators.
+      const std::size_t value = attributes.find_first_not_of(' ', end + 1);
+      if (value != std::string_view::npos && attributes[value] == '{') end = attributes.find('}', value);
+      end = std::min(attributes.find(';', std::min(end, attributes.size())), attributes.size());
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
 std::string ExtraAttributes(const CIniFile& ini) {
-  std::string extra = Read(ini, "AdditionalParameters");
+  const std::string given = Read(ini, "AdditionalParameters");
+  std::string extra = given;
   if (extra.empty()) {
     extra = "MARS_Connection=yes";
   } else if (compat::ToLowerCp1251(extra).find("mars_connection") == std::string::npos) {
     extra += ";MARS_Connection=yes";
   }
-  return extra + ";";
+  extra += ";";
+  // Without a cursor psqlODBC reads a statement's whole result into memory
+  // before the first row is handed out: the export would grow with the
+  // journal. The user's own settings of how to fetch are kept.
+  if (Read(ini, "Type") == "POSTGRES" && !NamesAttribute(given, {"UseDeclareFetch", "B6", "Fetch", "A7"})) {
+    extra += kPostgresCursorAttributes;
+  }
+  return extra;
 }
 
 // A value inside the libpq options group: libpq separates options by blanks
@@ -135,10 +174,11 @@ ConnectionStringResult BuildConnectionString(const CIniFile& ini) {
   return result;
 }
 
-bool IsDatabaseMicrosoft(const std::string& iniFileName) {
+std::optional<bool> IsDatabaseMicrosoft(const std::string& iniFileName) {
   CIniFile ini(iniFileName);
   ConnectionStringResult connection = BuildConnectionString(ini);
-  if (connection.exitCode || connection.text.empty()) return false;
+  if (connection.exitCode) return std::nullopt;
+  if (connection.text.empty()) return false;
   CDbConnection probe;
   bool microsoft = probe.IsMicrosoftSqlServer(connection.text);
   probe.Disconnect();

@@ -20,8 +20,9 @@ struct ConnectionStringResult {
 ConnectionStringResult BuildConnectionString(const Library::Ini::CIniFile& ini);
 
 // Connects with the settings of the INI file and asks the server which DBMS it
-// is; false when it cannot connect.
-bool IsDatabaseMicrosoft(const std::string& iniFileName);
+// is; false when it cannot connect. Nothing when the settings give no connection
+// string and the run must end with kInvalidSettingsExitCode (the reason is logged).
+std::optional<bool> IsDatabaseMicrosoft(const std::string& iniFileName);
 
 // A connection-string attribute value, in braces when it would otherwise end
 // or split the attribute (';', braces, blanks at its ends).

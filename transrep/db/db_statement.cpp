@@ -2,10 +2,13 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "evtrace.h"
 #include "odbc_diagnostics.h"
+#include "row_block.h"
 
 namespace transrep::db {
 
@@ -14,6 +17,16 @@ namespace {
 std::int32_t DateOf(const SQL_TIMESTAMP_STRUCT& ts) { return ts.year * 10000 + ts.month * 100 + ts.day; }
 
 std::int32_t TimeOf(const SQL_TIMESTAMP_STRUCT& ts) { return ts.hour * 10000 + ts.minute * 100 + ts.second; }
+
+SQLSMALLINT CTypeOf(ColumnType column) {
+  switch (column) {
+    case ColumnType::kInt32: return SQL_C_SLONG;
+    case ColumnType::kInt64: return SQL_C_SBIGINT;
+    case ColumnType::kTimestamp: return SQL_C_TIMESTAMP;
+    case ColumnType::kText: break;
+  }
+  return SQL_C_CHAR;
+}
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
@@ -32,6 +45,7 @@ CDbStatement::~CDbStatement() { Drop(); }
 void CDbStatement::Drop() {
   if (statement_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, statement_);
   statement_ = SQL_NULL_HSTMT;
+  block_.reset();
 }
 
 void CDbStatement::SetOptions() {
@@ -60,6 +74,29 @@ bool CDbStatement::AllocateForDirect(std::string& resultText) {
 }
 
 bool CDbStatement::ExecDirect(const std::string& sql, std::string& resultText, std::vector<DbParam> params) {
+  if (!Run(sql, resultText, std::move(params), SQL_CURSOR_STATIC)) return false;
+  Fetch();
+  return true;
+}
+
+bool CDbStatement::ExecDirectInBlocks(const std::string& sql, std::string& resultText, std::vector<DbParam> params,
+                                      const std::vector<ColumnType>& columns, std::size_t blockRows) {
+  // The rows are read once, forward: a cursor that can scroll back would make
+  // the server keep every row it has handed out.
+  if (!Run(sql, resultText, std::move(params), SQL_CURSOR_FORWARD_ONLY)) return false;
+  std::vector<SQLSMALLINT> cTypes;
+  for (ColumnType column : columns) cTypes.push_back(CTypeOf(column));
+  block_ = RowBlock::Bind(statement_, cTypes, blockRows);
+  if (block_) {
+    FetchBlock();
+  } else {
+    Fetch();
+  }
+  return true;
+}
+
+bool CDbStatement::Run(const std::string& sql, std::string& resultText, std::vector<DbParam> params,
+                       SQLULEN cursorType) {
   sql_ = sql;
   column_ = 0;
   endOfData_ = false;
@@ -68,6 +105,7 @@ bool CDbStatement::ExecDirect(const std::string& sql, std::string& resultText, s
     endOfData_ = true;
     return false;
   }
+  SQLSetStmtAttr(statement_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(cursorType), 0);
   params_ = std::move(params);
   if (!BindStoredParams()) {
     endOfData_ = true;
@@ -79,7 +117,6 @@ bool CDbStatement::ExecDirect(const std::string& sql, std::string& resultText, s
     return Failed(resultText);
   }
   resultText = "OK";
-  Fetch();
   return true;
 }
 
@@ -162,6 +199,15 @@ void CDbStatement::Fetch() {
     endOfData_ = true;
     return;
   }
+  if (block_) {
+    if (++blockRow_ < block_->Rows()) return;
+    if (blockBroken_) {
+      ReachBreak();
+    } else {
+      FetchBlock();
+    }
+    return;
+  }
   SQLRETURN rc = SQLFetch(statement_);
   endOfData_ = !Succeeded(rc);
   if (rc == SQL_ERROR) {
@@ -170,7 +216,40 @@ void CDbStatement::Fetch() {
   }
 }
 
+void CDbStatement::FetchBlock() {
+  blockRow_ = 0;
+  SQLRETURN rc = block_->Fetch(statement_);
+  blockBroken_ = rc != SQL_NO_DATA && !Succeeded(rc);
+  // The diagnostics belong to this call; the rows before the break still count.
+  lostAtBreak_ = blockBroken_ && NamesLostConnection(CollectOdbcErrors(SQL_HANDLE_STMT, statement_, sql_));
+  endOfData_ = false;
+  if (block_->Rows() == 0) {
+    if (blockBroken_) {
+      ReachBreak();
+    } else {
+      endOfData_ = true;
+    }
+  }
+}
+
+void CDbStatement::ReachBreak() {
+  endOfData_ = true;
+  fetchFailed_ = true;
+  if (lostAtBreak_) connection_.MarkLost();
+}
+
+std::optional<std::string_view> CDbStatement::BlockColumn(SQLSMALLINT cType) {
+  ++column_;
+  if (endOfData_) return std::nullopt;
+  return block_->Value(blockRow_, column_, cType);
+}
+
 bool CDbStatement::ReadColumn(SQLSMALLINT cType, void* target, SQLLEN size) {
+  if (block_) {
+    std::optional<std::string_view> value = BlockColumn(cType);
+    if (value) std::memcpy(target, value->data(), std::min(value->size(), static_cast<std::size_t>(size)));
+    return value.has_value();
+  }
   ++column_;
   if (statement_ == SQL_NULL_HSTMT || endOfData_) return false;
   SQLLEN indicator = 0;
@@ -215,6 +294,10 @@ double CDbStatement::GetFloat(double defaultValue) {
 }
 
 std::string CDbStatement::GetString(const std::string& defaultValue) {
+  if (block_) {
+    std::optional<std::string_view> text = BlockColumn(SQL_C_CHAR);
+    return text ? std::string(*text) : defaultValue;
+  }
   char buffer[kMaxColumnText + 1] = {};
   if (!ReadColumn(SQL_C_CHAR, buffer, sizeof buffer)) return defaultValue;
   return std::string(buffer);

@@ -4,8 +4,12 @@
 
 #include <sql.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -25,6 +29,13 @@ inline constexpr int kQueryTimeoutSeconds = 9000;
 // which is why long data is split over several columns or rows.
 inline constexpr std::size_t kMaxColumnText = 1023;
 
+// How a statement read in blocks delivers a column: as the getter that reads
+// it asks for it (GetInt and GetOptionalInt, GetInt64, GetString, the date and
+// time getters).
+enum class ColumnType { kInt32, kInt64, kText, kTimestamp };
+
+class RowBlock;
+
 class CDbStatement {
  public:
   CDbStatement(CDbConnection& connection, int queryTimeoutSeconds);
@@ -34,6 +45,14 @@ class CDbStatement {
 
   // Runs the text with its parameters and fetches the first row.
   bool ExecDirect(const std::string& sql, std::string& resultText, std::vector<DbParam> params = {});
+
+  // The same through a forward-only cursor, with the rows taken from the
+  // driver in blocks of up to blockRows rows, one call each: the columns are
+  // bound as `columns` says, and the getters read the current row from the
+  // block. A getter that asks for another type than its column's gives its
+  // default. A driver that cannot bind the columns is read row by row.
+  bool ExecDirectInBlocks(const std::string& sql, std::string& resultText, std::vector<DbParam> params,
+                          const std::vector<ColumnType>& columns, std::size_t blockRows);
 
   // Prepares the text once for repeated Execute calls.
   bool Prepare(const std::string& sql, std::string& resultText);
@@ -45,7 +64,8 @@ class CDbStatement {
 
   // Moves to the next row. A fetch that fails (rather than finding no further
   // row) ends the data too, but is logged and remembered: the rows read are
-  // then not all there were.
+  // then not all there were. A block that breaks off hands out the rows before
+  // the break, and the fetch after them fails.
   void Fetch();
   bool IsEof() const { return endOfData_; }
   bool FetchFailed() const { return fetchFailed_; }
@@ -70,11 +90,16 @@ class CDbStatement {
 
  private:
   void Drop();
+  bool Run(const std::string& sql, std::string& resultText, std::vector<DbParam> params, SQLULEN cursorType);
   bool AllocateForDirect(std::string& resultText);
+  void FetchBlock();
+  void ReachBreak();
   void SetOptions();
   bool BindStoredParams();
   // Reads the next column into target; false when the getter's default applies.
   bool ReadColumn(SQLSMALLINT cType, void* target, SQLLEN size);
+  // The next column of the current row of the block, as bytes of cType.
+  std::optional<std::string_view> BlockColumn(SQLSMALLINT cType);
   bool ReadTimestamp(SQL_TIMESTAMP_STRUCT& ts);
   bool Failed(std::string& resultText);
 
@@ -85,6 +110,10 @@ class CDbStatement {
   int column_ = 0;
   bool endOfData_ = true;
   bool fetchFailed_ = false;
+  std::unique_ptr<RowBlock> block_;  // set while the rows come in blocks
+  std::size_t blockRow_ = 0;
+  bool blockBroken_ = false;  // the block ends where the driver failed ...
+  bool lostAtBreak_ = false;  // ... because the connection was lost
   std::vector<DbParam> params_;
   std::vector<SQLLEN> paramLengths_;
 };

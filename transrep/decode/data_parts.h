@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace transrep::db {
@@ -27,5 +30,23 @@ inline constexpr const char* kPureDataPartsSql =
 // text. A first column holding "##" ends the data: that row and every later
 // one are left out. False (and logged) when the query fails.
 bool ReadDataParts(db::CDbStatement& statement, std::string& text);
+
+// Both continuations of a range of transactions at once, with the first and
+// the last transaction number as its parameters.
+inline constexpr const char* kDataPartsOfRangeSql =
+    "SELECT TRANS_ID, TRANS_DATA1, TRANS_DATA2, TRANS_DATA3, TRANS_DATA4, PURE_TRANS_DATA1, PURE_TRANS_DATA2, "
+    "PURE_TRANS_DATA3, PURE_TRANS_DATA4 FROM dbo.TRANS_DATA WHERE TRANS_ID BETWEEN ? AND ? ORDER BY TRANS_ID, PART";
+
+struct ContinuedData {
+  std::string record;    // what ReadDataParts appends to TRANS_DATA
+  std::string pureData;  // ... and to the pure data (hexadecimal)
+};
+
+// Runs the range query for the transactions numbered first to last and gives
+// each transaction's continuations as the two per-transaction queries would; a
+// transaction without parts has none. Nothing when the query fails (its
+// diagnostics are logged).
+std::optional<std::map<std::int32_t, ContinuedData>> ReadDataPartsOfRange(db::CDbStatement& statement,
+                                                                         std::int32_t first, std::int32_t last);
 
 }  // namespace transrep::decode

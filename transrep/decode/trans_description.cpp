@@ -57,26 +57,29 @@ CFieldDescription ReadField(CDbStatement& statement, std::string_view language) 
 }
 
 // Reads the description's header row; nothing when the query fails or finds no row.
-std::optional<CTransDescription> LoadHeader(std::int32_t transType, std::int32_t session, std::string_view language) {
+// Reads the description's header into `description`, which stays empty when
+// the session does not describe the type; false after a logged failure.
+bool LoadHeader(std::int32_t transType, std::int32_t session, std::string_view language,
+                std::optional<CTransDescription>& description) {
   CDbStatement statement(TheDbConnection(), kQueryTimeoutSeconds);
   std::string errorText;
   if (!statement.ExecDirect(kDescriptionSql, errorText, {transType, session})) {
     devent(0, "Error %s [%d]\n%s", kDescriptionSql.c_str(), 246, errorText.c_str());
-    return std::nullopt;
+    return false;
   }
-  if (statement.IsEof()) return std::nullopt;
-  CTransDescription description;
-  description.transType = transType;
-  description.session = session;
+  if (statement.IsEof()) return true;
+  description.emplace();
+  description->transType = transType;
+  description->session = session;
   std::string russian = statement.GetString("");
   std::string english = statement.GetString("");
-  description.description = ChooseLanguageText(language, russian, english);
+  description->description = ChooseLanguageText(language, russian, english);
   statement.GetInt(0);  // FIELDS_NUM: the field list itself says how many there are
-  description.flags = static_cast<std::uint32_t>(statement.GetInt(0));
-  description.classId = statement.GetInt(0);
-  description.infoType = statement.GetInt(0);
-  description.infoExType = statement.GetInt(0);
-  return description;
+  description->flags = static_cast<std::uint32_t>(statement.GetInt(0));
+  description->classId = statement.GetInt(0);
+  description->infoType = statement.GetInt(0);
+  description->infoExType = statement.GetInt(0);
+  return true;
 }
 
 bool LoadFields(CTransDescription& description, std::string_view language) {
@@ -119,12 +122,16 @@ void AppendField(CTransDescription& description, CFieldDescription field) {
 }
 
 const CTransDescription* GetTransDescription(std::int32_t transType, std::int32_t session, std::string_view language) {
-  static std::map<std::pair<std::int32_t, std::int32_t>, CTransDescription> cache;
+  // A type that the session does not describe is asked for once too; a
+  // failed query is asked again.
+  static std::map<std::pair<std::int32_t, std::int32_t>, std::optional<CTransDescription>> cache;
   auto key = std::make_pair(transType, session);
-  if (auto found = cache.find(key); found != cache.end()) return &found->second;
-  std::optional<CTransDescription> description = LoadHeader(transType, session, language);
-  if (!description || !LoadFields(*description, language)) return nullptr;
-  return &cache.emplace(key, std::move(*description)).first->second;
+  if (auto found = cache.find(key); found != cache.end()) return found->second ? &*found->second : nullptr;
+  std::optional<CTransDescription> description;
+  if (!LoadHeader(transType, session, language, description)) return nullptr;
+  if (description && !LoadFields(*description, language)) return nullptr;
+  const std::optional<CTransDescription>& cached = cache.emplace(key, std::move(description)).first->second;
+  return cached ? &*cached : nullptr;
 }
 
 }  // namespace transrep::decode

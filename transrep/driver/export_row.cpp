@@ -21,3 +21,15 @@ ExportRow ReadExportRow(transrep::db::CDbStatement& statement, bool baseStopOrde
   }
   return r;
 }
+
+std::vector<transrep::db::ColumnType> MainStatementColumns(bool baseStopOrder) {
+  using enum transrep::db::ColumnType;
+  std::vector<transrep::db::ColumnType> columns{
+      kInt64,                                                             // REQUEST_ID
+      kInt32,     kInt32, kInt32, kTimestamp, kText, kTimestamp, kTimestamp,  // TRANS_ID ... REPLY_TIME
+      kInt64,     kText,  kText,  kInt32,     kInt32,                       // TS_NUMBER ... PARENT_TRANS_ID
+      kText,      kText,  kText,  kText,      kText,                        // TRANS_DATA ... CERTIFICATE_HASH
+      kInt32,     kInt32, kInt32, kInt32};                                  // LOT, SCALE, CO_SCALE, QTY_SCALE
+  if (baseStopOrder) columns.insert(columns.end(), {kInt32, kTimestamp});  // STOP_ORDER_ID, SET_TIME
+  return columns;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "db/db_statement.h"
 #include "decode/transaction_scales.h"
@@ -19,3 +20,7 @@ struct ExportRow {
 // Reads the current row in select-list order; the stop-order columns only
 // when the statement selects them.
 ExportRow ReadExportRow(transrep::db::CDbStatement& statement, bool baseStopOrder);
+
+// The types in which ReadExportRow reads the columns, for reading the main
+// statement in blocks.
+std::vector<transrep::db::ColumnType> MainStatementColumns(bool baseStopOrder);

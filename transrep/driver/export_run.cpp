@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -35,11 +36,13 @@ namespace report = transrep::report;
 
 // Types whose stop-order links are written with StopOrderExtraInfo.
 constexpr std::uint32_t kStopOrderFlags = 0x88002000;
+// The report goes to its file in blocks of this size, one system call each.
+constexpr std::size_t kReportFileBlock = 1 << 20;
+// Rows of the main statement taken from the driver with one call, unless
+// [TAVO_DB] FetchBlockRows says otherwise (1 reads them one by one).
+constexpr int kFetchBlockRows = 1024;
 // Room the signature adds to the report when it is signed.
 constexpr std::int32_t kSignatureRoom = 1048576;
-
-constexpr char kStopOrderSql[] =
-    "SELECT LINKED_ORDER, RESULT_ORDER_NUM, GENERATED_TRANS_ID FROM dbo.STOP_ORDERS WHERE TRANS_ID=?";
 
 constexpr char kDispatcherModule[] = "CipherHub.dll";
 constexpr char kCryptoSettingsFile[] = "tavocrypto.ini";
@@ -82,6 +85,7 @@ std::optional<int> ExportRun::ReadRunSettings() {
   if (checkSign_ || signOutputFile_) PrepareCrypto();
   ProbeSignFile();
   progressInterval_ = ini_.ReadInt("General", "DisplayTimeout", 60);
+  fetchBlockRows_ = static_cast<std::size_t>(std::max(1, ini_.ReadInt("TAVO_DB", "FetchBlockRows", kFetchBlockRows)));
   return std::nullopt;
 }
 
@@ -143,12 +147,16 @@ std::optional<int> ExportRun::PrepareStatements() {
 std::optional<int> ExportRun::RunMainStatement() {
   BoundQuery query = BuildExportQuery(settings_, request_, postgres_);
   std::string errorText;
-  if (!main_.ExecDirect(query.sql, errorText, query.params)) {
+  bool executed = fetchBlockRows_ > 1 ? main_.ExecDirectInBlocks(query.sql, errorText, query.params,
+                                                                  MainStatementColumns(request_.baseStopOrder),
+                                                                  fetchBlockRows_)
+                                      : main_.ExecDirect(query.sql, errorText, query.params);
+  if (!executed) {
     devent(0, "Error %s [%d]\n%s", query.sql.c_str(), 1059, errorText.c_str());
     return kExitFailure;
   }
   if (main_.IsEof()) {
-    if (main_.FetchFailed()) return kExitFailure;
+    if (main_.FetchFailed()) return ConnectionLost();
     devent(0, "No data");
     return kExitNoData;
   }
@@ -157,7 +165,8 @@ std::optional<int> ExportRun::RunMainStatement() {
 
 std::optional<int> ExportRun::OpenReport() {
   devent(0, "Exporting...");
-  output_.emplace(report::CReportOutput::Open(compat::Cp1251ToUtf8(request_.outputFile), signOutputFile_));
+  output_.emplace(
+      report::CReportOutput::Open(compat::Cp1251ToUtf8(request_.outputFile), signOutputFile_, kReportFileBlock));
   if (!output_->IsOpen()) {
     devent(0, "Error %s [%d]\n%s", main_.SqlText().c_str(), 1074, output_->FailureText().c_str());
     return kExitReportNotCreated;
@@ -173,23 +182,59 @@ std::optional<int> ExportRun::OpenReport() {
 
 std::optional<int> ExportRun::ExportRows() {
   ProgressDisplay progress(progressInterval_);
-  while (!main_.IsEof()) {
-    ::ExportRow r = ReadExportRow(main_, request_.baseStopOrder);
-    int before = count_;
-    std::optional<int> code = HandleRow(r);
-    if (TheDbConnection().IsLost() || main_.FetchFailed()) {
-      devent(0, "Error: the connection to the database was lost; the report holds the transactions read before");
-      return kExitFailure;
-    }
-    if (code) return code;
-    if (count_ == before) main_.Fetch();  // skipped or dumped; a written row fetched already
-    else progress.Exported(count_);
-    if (!output_->AllWritten()) {
-      devent(0, "Error write file %s: %s", request_.outputFile.c_str(), output_->FailureText().c_str());
-      return count_ == 0 ? kExitReportNotCreated : kExitFailure;
+  while (ReadChunk()) {
+    ReadChunkLookups();
+    for (::ExportRow& r : chunk_) {
+      int before = count_;
+      std::optional<int> code = HandleRow(r);
+      if (TheDbConnection().IsLost()) return ConnectionLost();
+      if (code) return code;
+      if (count_ != before) progress.Exported(count_);
+      if (!output_->AllWritten()) {
+        devent(0, "Error write file %s: %s", request_.outputFile.c_str(), output_->FailureText().c_str());
+        return count_ == 0 ? kExitReportNotCreated : kExitFailure;
+      }
     }
   }
+  // A fetch that fails looks like the end of the data, and would end the run
+  // as if all had been exported.
+  if (TheDbConnection().IsLost() || main_.FetchFailed()) return ConnectionLost();
   return std::nullopt;
+}
+
+bool ExportRun::ReadChunk() {
+  chunk_.clear();
+  // The move past a chunk's last row waits for the next chunk: the rows read
+  // are handled before a fetch that fails can end the run.
+  if (chunkEndRead_) main_.Fetch();
+  chunkEndRead_ = false;
+  while (!main_.IsEof()) {
+    chunk_.push_back(ReadExportRow(main_, request_.baseStopOrder));
+    if (chunk_.size() == fetchBlockRows_) {
+      chunkEndRead_ = true;
+      break;
+    }
+    main_.Fetch();
+  }
+  return !chunk_.empty();
+}
+
+void ExportRun::ReadChunkLookups() {
+  std::vector<std::int32_t> continued, linked;
+  for (const ::ExportRow& r : chunk_) {
+    if (r.transData.size() >= decode::kRecordContinuesFrom || r.pureHex.size() >= decode::kPureDataContinuesFrom) {
+      continued.push_back(r.row.transNum);
+    }
+    if (NeedsStopOrderLinks(r)) linked.push_back(r.row.transNum);
+  }
+  chunkLookups_.Read(continued, linked);
+}
+
+bool ExportRun::NeedsStopOrderLinks(const ::ExportRow& r) const {
+  if (!stopOrderExtraInfo_) return false;
+  const decode::CTransDescription* description =
+      decode::GetTransDescription(r.row.transType, r.row.sessionId, language_);
+  return description && (description->flags & kStopOrderFlags) != 0;
 }
 
 std::optional<int> ExportRun::HandleRow(::ExportRow& r) {
@@ -206,13 +251,7 @@ std::optional<int> ExportRun::HandleRow(::ExportRow& r) {
   if (!PassesSetFilter(request_.firms, request_.excludeFirms, firm)) return std::nullopt;
   if (!PassesInfoTypeFilters(settings_, *description) || !PassesFlagFilters(request_, flags)) return std::nullopt;
 
-  boundTransNum_ = r.row.transNum;
-  if (r.transData.size() >= decode::kRecordContinuesFrom && !decode::ReadDataParts(recordParts_, r.transData)) {
-    return kExitFailure;
-  }
-  if (r.pureHex.size() >= decode::kPureDataContinuesFrom && !decode::ReadDataParts(pureDataParts_, r.pureHex)) {
-    return kExitFailure;
-  }
+  if (!ReadContinuations(r)) return kExitFailure;
   std::string pureData = decode::DecodeHex(r.pureHex);
   decode::PureDataParts parts = decode::SplitPureData(pureData);
   if (!PassesSignFilter(settings_, parts.isSigned)) return std::nullopt;
@@ -233,14 +272,27 @@ std::optional<int> ExportRun::HandleRow(::ExportRow& r) {
   return WriteTransaction(r, *description, pureData, parts.signature);
 }
 
+bool ExportRun::ReadContinuations(::ExportRow& r) {
+  const bool recordContinues = r.transData.size() >= decode::kRecordContinuesFrom;
+  const bool pureDataContinues = r.pureHex.size() >= decode::kPureDataContinuesFrom;
+  if (const decode::ContinuedData* read = chunkLookups_.Continuation(r.row.transNum)) {
+    if (recordContinues) r.transData += read->record;
+    if (pureDataContinues) r.pureHex += read->pureData;
+    return true;
+  }
+  boundTransNum_ = r.row.transNum;
+  return (!recordContinues || decode::ReadDataParts(recordParts_, r.transData)) &&
+         (!pureDataContinues || decode::ReadDataParts(pureDataParts_, r.pureHex));
+}
+
 std::optional<int> ExportRun::WriteTransaction(::ExportRow& r, const decode::CTransDescription& description,
                                                const std::string& pureData, const std::string& signature) {
   // Everything the element shows is read before any of it is written, so that
   // a failure leaves no half-written transaction in the report.
-  const std::string* userInfo = request_.noUserInfo ? nullptr : decode::GetUserInfoLine(r.row.userId);
+  const std::string* userInfo = request_.noUserInfo ? nullptr : chunkLookups_.UserInfoLine(r.row.userId);
   std::optional<StopOrderLinks> stopOrder;
   if (stopOrderExtraInfo_ && (description.flags & kStopOrderFlags) != 0) {
-    auto links = ReadStopOrderLinks();
+    auto links = StopOrderLinksOf(r.row.transNum);
     if (!links) return kExitFailure;
     stopOrder = *links;
   }
@@ -266,25 +318,21 @@ std::optional<int> ExportRun::WriteTransaction(::ExportRow& r, const decode::CTr
     report::WriteField(*output_, description.fields[k], fields[k], request_.encodeNonChar);
   }
   report::WriteTransDataEnd(*output_);
-  main_.Fetch();
   ++count_;
   report::WriteTransEnd(*output_);
   return std::nullopt;
 }
 
-std::optional<ExportRun::StopOrderLinks> ExportRun::ReadStopOrderLinks() {
-  std::string errorText;
-  if (!stopOrders_.Execute(errorText)) {
-    devent(0, "Error %s [%d]\n%s", "sorder", 1587, errorText.c_str());
-    return std::nullopt;
-  }
-  StopOrderLinks links;
-  if (!stopOrders_.IsEof()) {
-    links.linkedOrder = stopOrders_.GetInt64(0);
-    links.resultOrderNum = stopOrders_.GetInt64(0);
-    links.generatedTransId = stopOrders_.GetInt(0);
-  }
-  return links;
+std::optional<StopOrderLinks> ExportRun::StopOrderLinksOf(std::int32_t transNum) {
+  if (std::optional<StopOrderLinks> read = chunkLookups_.Links(transNum)) return read;
+  boundTransNum_ = transNum;
+  return ReadStopOrderLinks(stopOrders_);
+}
+
+int ExportRun::ConnectionLost() {
+  devent(0, "Error: the connection to the database was lost%s",
+         report_ ? "; the report holds the transactions read before" : "");
+  return kExitFailure;
 }
 
 int ExportRun::Abort(int code) {

@@ -33,8 +33,8 @@ std::string ReplyFilter(std::string_view reply) {
   return compat::ToUpperCp1251(reply);
 }
 
-bool IsMicrosoftSql(const std::string& databaseType, const std::string& iniFileName,
-                    DatabaseKindProbe isDatabaseMicrosoft) {
+std::optional<bool> IsMicrosoftSql(const std::string& databaseType, const std::string& iniFileName,
+                                   const DatabaseKindProbe& isDatabaseMicrosoft) {
   if (compat::EqualsNoCase(databaseType, "MSSQL")) return true;
   if (compat::EqualsNoCase(databaseType, "Other")) return false;
   return isDatabaseMicrosoft(iniFileName);
@@ -124,7 +124,9 @@ std::optional<ExportRequest> Normalise(const SettingsInput& input, const std::st
   FillInfoTypes(input, s);
   ApplyPeriodText(input.period, now, s);
   request.replyFilter = ReplyFilter(input.reply);
-  request.microsoftSql = IsMicrosoftSql(input.databaseType, iniFileName, isDatabaseMicrosoft);
+  std::optional<bool> microsoftSql = IsMicrosoftSql(input.databaseType, iniFileName, isDatabaseMicrosoft);
+  if (!microsoftSql) return std::nullopt;
+  request.microsoftSql = *microsoftSql;
 
   // Contradicting choices: signed wins over unsigned, the user list over the exclusions.
   if (s.withSign && s.withNoSign) s.withNoSign = false;

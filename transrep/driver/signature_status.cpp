@@ -1,6 +1,8 @@
 #include "driver/signature_status.h"
 
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "evtrace.h"
 
@@ -21,21 +23,27 @@ struct SignerKey {
 };
 
 // The registered certificate of the user with that hash; nothing when there
-// is none or the lookup fails (logged; the row goes on).
+// is none or the lookup fails (logged; the row goes on). A user signs with few
+// certificates: each pair is asked for once, a failed lookup again.
 std::optional<SignerKey> LookUpSignerKey(std::int32_t userId, const std::string& hash) {
+  static std::map<std::pair<std::int32_t, std::string>, std::optional<SignerKey>> cache;
+  auto found = cache.find({userId, hash});
+  if (found != cache.end()) return found->second;
   CDbStatement statement(transrep::db::TheDbConnection(), transrep::db::kQueryTimeoutSeconds);
   std::string errorText;
   if (!statement.ExecDirect(kKeySql, errorText, {userId, hash})) {
     devent(0, "Error %s [%d]\n%s", kKeySql, 1442, errorText.c_str());
     return std::nullopt;
   }
-  if (statement.IsEof()) return std::nullopt;
-  SignerKey key;
-  key.cryptoType = statement.GetString("");
-  key.number = statement.GetString("");
-  key.issuer = statement.GetString("");
-  key.subject = statement.GetString("");
-  return key;
+  std::optional<SignerKey> key;
+  if (!statement.IsEof()) {
+    key.emplace();
+    key->cryptoType = statement.GetString("");
+    key->number = statement.GetString("");
+    key->issuer = statement.GetString("");
+    key->subject = statement.GetString("");
+  }
+  return cache.emplace(std::make_pair(userId, hash), std::move(key)).first->second;
 }
 
 bool NamesCertificate(const std::string& hash) { return hash.find_first_not_of('0') != std::string::npos; }

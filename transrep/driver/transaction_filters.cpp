@@ -51,9 +51,11 @@ bool PassesSignFilter(const ExportSettings& s, bool isSigned) {
 
 bool PassesOrderNumberFilter(const ExportSettings& s, std::int64_t orderNum, std::uint32_t flags) {
   if (s.orderNums.empty() || (flags & kOrderLinkFlags) != 0) return true;
-  // The items are checked numbers: compare them as numbers, so that 007 names order 7.
-  return std::any_of(s.orderNums.begin(), s.orderNums.end(),
-                     [&](const std::string& item) { return std::stoll(item) == orderNum; });
+  // The row's number as decimal text against the items as given: an item written
+  // with leading zeros or a plus sign names no order here, though the statement,
+  // which compares numbers, selected its rows.
+  const std::string number = std::to_string(orderNum);
+  return std::find(s.orderNums.begin(), s.orderNums.end(), number) != s.orderNums.end();
 }
 
 bool PassesSecurityFilters(const ExportRequest& request, std::uint32_t flags, const std::string& secCode,

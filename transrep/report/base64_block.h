@@ -12,4 +12,7 @@ namespace transrep::report {
 // ends with one empty line.
 std::string EncodeBase64Block(std::string_view bytes);
 
+// The same block, appended to out.
+void AppendBase64Block(std::string& out, std::string_view bytes);
+
 }  // namespace transrep::report

@@ -8,15 +8,33 @@ namespace transrep::report {
 
 namespace {
 
-// "\t\t<name>content</name>" with the content already in its XML form.
-void WriteElement(CReportOutput& output, std::string_view name, const std::string& content) {
-  std::string text = "\t\t<";
+void AddStart(std::string& text, std::string_view name) {
+  text += "\t\t<";
   text += name;
   text += '>';
-  text += content;
+}
+
+void AddEnd(std::string& text, std::string_view name) {
   text += "</";
   text += name;
   text += ">\r\n";
+}
+
+// "\t\t<name>escaped text</name>".
+void WriteTextElement(CReportOutput& output, std::string_view name, std::string_view content) {
+  std::string& text = ElementText();
+  AddStart(text, name);
+  AppendEscapedXml(text, content);
+  AddEnd(text, name);
+  output.Write(text);
+}
+
+// "\t\t<name>base64 block</name>".
+void WriteBase64Element(CReportOutput& output, std::string_view name, std::string_view bytes) {
+  std::string& text = ElementText();
+  AddStart(text, name);
+  AppendBase64Block(text, bytes);
+  AddEnd(text, name);
   output.Write(text);
 }
 
@@ -26,30 +44,39 @@ void WriteUserInfo(CReportOutput& output, const std::string& userInfoLine) { out
 
 void WriteData(CReportOutput& output, std::string_view record, bool encodeNonChar) {
   if (encodeNonChar && HoldsControlByte(record)) {
-    output.Write("\t\t<Data></Data>\r\n\t\t<DataEncoded>" + EncodeBase64Block(record) + "</DataEncoded>\r\n");
+    std::string& text = ElementText();
+    text += "\t\t<Data></Data>\r\n";
+    AddStart(text, "DataEncoded");
+    AppendBase64Block(text, record);
+    AddEnd(text, "DataEncoded");
+    output.Write(text);
   } else {
-    WriteElement(output, "Data", EscapeXml(record));
+    WriteTextElement(output, "Data", record);
   }
 }
 
 void WritePureData(CReportOutput& output, std::string_view pureData) {
-  WriteElement(output, "PureData", EncodeBase64Block(pureData));
+  WriteBase64Element(output, "PureData", pureData);
 }
 
-void WriteReply(CReportOutput& output, std::string_view reply) { WriteElement(output, "Reply", EscapeXml(reply)); }
+void WriteReply(CReportOutput& output, std::string_view reply) { WriteTextElement(output, "Reply", reply); }
 
-void WriteSign(CReportOutput& output, std::string_view signature) {
-  WriteElement(output, "Sign", EncodeBase64Block(signature));
-}
+void WriteSign(CReportOutput& output, std::string_view signature) { WriteBase64Element(output, "Sign", signature); }
 
 void WriteStopOrderData(CReportOutput& output, std::int64_t linkedOrder, std::int64_t resultOrderNum,
                         std::int32_t generatedTransId) {
   if (linkedOrder == 0 && resultOrderNum == 0 && generatedTransId == 0) return;
   // The element name is followed by two blanks before the first attribute.
-  std::string text = "\t\t<StopOrderData ";
-  if (linkedOrder != 0) text += " LinkedOrder=\"" + std::to_string(linkedOrder) + "\"";
-  if (resultOrderNum != 0) text += " ResultOrderNum=\"" + std::to_string(resultOrderNum) + "\"";
-  if (generatedTransId != 0) text += " GenerateTransNum=\"" + std::to_string(generatedTransId) + "\"";
+  std::string& text = ElementText();
+  text += "\t\t<StopOrderData ";
+  auto addLink = [&text](std::string_view literal, std::int64_t value) {
+    if (value == 0) return;
+    AddNumber(text, literal, value);
+    text += '"';
+  };
+  addLink(" LinkedOrder=\"", linkedOrder);
+  addLink(" ResultOrderNum=\"", resultOrderNum);
+  addLink(" GenerateTransNum=\"", generatedTransId);
   text += " />\r\n";
   output.Write(text);
 }

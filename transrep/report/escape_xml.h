@@ -15,4 +15,7 @@ namespace transrep::report {
 // text holds those characters otherwise.
 std::string EscapeXml(std::string_view text);
 
+// The same, appended to out: runs of bytes that need no escaping are copied whole.
+void AppendEscapedXml(std::string& out, std::string_view text);
+
 }  // namespace transrep::report

@@ -21,12 +21,12 @@ std::string SystemErrorText(int errorNumber) {
 
 }  // namespace
 
-CReportOutput CReportOutput::Open(const std::string& fileName, bool inMemory) {
+CReportOutput CReportOutput::Open(const std::string& fileName, bool inMemory, std::size_t fileBlock) {
   CReportOutput output;
   output.inMemory_ = inMemory;
   if (inMemory) {
     try {
-      output.memory_.reserve(kFirstMemoryBlock);
+      output.buffered_.reserve(kFirstMemoryBlock);
     } catch (const std::bad_alloc&) {
       // Without even the first block there is no report to write.
       output.inMemory_ = false;
@@ -35,6 +35,9 @@ CReportOutput CReportOutput::Open(const std::string& fileName, bool inMemory) {
   } else {
     output.fd_ = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (output.fd_ < 0) output.Fail("cannot create " + fileName + ": " + SystemErrorText(errno));
+    output.fileBlock_ = fileBlock;
+    // A block ends with the write that fills it, which may reach beyond it.
+    if (output.fd_ >= 0 && fileBlock > 0) output.buffered_.reserve(2 * fileBlock);
   }
   return output;
 }
@@ -42,7 +45,8 @@ CReportOutput CReportOutput::Open(const std::string& fileName, bool inMemory) {
 CReportOutput::CReportOutput(CReportOutput&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       inMemory_(std::exchange(other.inMemory_, false)),
-      memory_(std::move(other.memory_)),
+      fileBlock_(std::exchange(other.fileBlock_, 0)),
+      buffered_(std::move(other.buffered_)),
       failure_(std::move(other.failure_)) {}
 
 CReportOutput& CReportOutput::operator=(CReportOutput&& other) noexcept {
@@ -50,7 +54,8 @@ CReportOutput& CReportOutput::operator=(CReportOutput&& other) noexcept {
     Close();
     fd_ = std::exchange(other.fd_, -1);
     inMemory_ = std::exchange(other.inMemory_, false);
-    memory_ = std::move(other.memory_);
+    fileBlock_ = std::exchange(other.fileBlock_, 0);
+    buffered_ = std::move(other.buffered_);
     failure_ = std::move(other.failure_);
   }
   return *this;
@@ -60,7 +65,16 @@ CReportOutput::~CReportOutput() { Close(); }
 
 bool CReportOutput::Write(std::string_view text) {
   if (!IsOpen() || !AllWritten()) return false;
-  return inMemory_ ? WriteToMemory(text) : WriteToFile(text);
+  if (inMemory_) return WriteToMemory(text);
+  if (fileBlock_ == 0) return WriteToFile(text);
+  buffered_.append(text);
+  return buffered_.size() < fileBlock_ || WriteBlock();
+}
+
+bool CReportOutput::WriteBlock() {
+  bool written = WriteToFile(buffered_);
+  buffered_.clear();
+  return written;
 }
 
 bool CReportOutput::WriteToFile(std::string_view text) {
@@ -79,9 +93,9 @@ bool CReportOutput::WriteToFile(std::string_view text) {
 
 bool CReportOutput::WriteToMemory(std::string_view text) {
   try {
-    memory_.append(text);
+    buffered_.append(text);
   } catch (const std::bad_alloc&) {
-    Fail("out of memory after " + std::to_string(memory_.size()) + " bytes of the report");
+    Fail("out of memory after " + std::to_string(buffered_.size()) + " bytes of the report");
     return false;
   } catch (const std::length_error&) {
     Fail("the report outgrew the largest memory block");
@@ -90,11 +104,12 @@ bool CReportOutput::WriteToMemory(std::string_view text) {
   return true;
 }
 
-void CReportOutput::ShrinkToFit() { memory_.shrink_to_fit(); }
+void CReportOutput::ShrinkToFit() { buffered_.shrink_to_fit(); }
 
 bool CReportOutput::Close() {
+  if (fd_ >= 0 && !buffered_.empty() && AllWritten()) WriteBlock();
   inMemory_ = false;
-  std::string().swap(memory_);
+  std::string().swap(buffered_);
   if (fd_ < 0) return AllWritten();
   // The system may report a failed write only when the file is closed.
   if (::close(std::exchange(fd_, -1)) != 0) Fail("closing the report failed: " + SystemErrorText(errno));

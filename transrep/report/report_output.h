@@ -14,8 +14,10 @@ class CReportOutput {
   static constexpr std::size_t kFirstMemoryBlock = 1 << 20;
 
   // In file mode creates (or empties) the file, in memory mode reserves the
-  // first block; IsOpen tells whether that worked.
-  static CReportOutput Open(const std::string& fileName, bool inMemory);
+  // first block; IsOpen tells whether that worked. With a fileBlock, writes to
+  // the file are collected and go out a block of at least that many bytes at a
+  // time, in one system call; without, each write goes out at once.
+  static CReportOutput Open(const std::string& fileName, bool inMemory, std::size_t fileBlock = 0);
 
   CReportOutput(CReportOutput&& other) noexcept;
   CReportOutput& operator=(CReportOutput&& other) noexcept;
@@ -26,7 +28,9 @@ class CReportOutput {
   bool IsOpen() const { return inMemory_ || fd_ >= 0; }
 
   // Appends the whole text, or returns false. After a failure every later
-  // write is refused too: a report with a hole in it is no report.
+  // write is refused too: a report with a hole in it is no report. A write
+  // that fills a file block is the one that fails when that block cannot be
+  // written.
   bool Write(std::string_view text);
 
   // True while every write, and the closing of the file, succeeded. The
@@ -37,22 +41,26 @@ class CReportOutput {
   const std::string& FailureText() const { return failure_; }
 
   // The report written so far, in memory mode.
-  std::string_view MemoryImage() const { return memory_; }
+  std::string_view MemoryImage() const { return buffered_; }
   // Gives back the memory the image does not use.
   void ShrinkToFit();
 
-  // Closes the file and releases the memory image; false when closing failed.
+  // Writes out what the file block holds, closes the file and releases the
+  // memory image; false when that failed.
   bool Close();
 
  private:
   CReportOutput() = default;
   bool WriteToFile(std::string_view text);
   bool WriteToMemory(std::string_view text);
+  bool WriteBlock();
   void Fail(std::string text);
 
   int fd_ = -1;
   bool inMemory_ = false;
-  std::string memory_;
+  std::size_t fileBlock_ = 0;
+  // In memory mode the whole report; in file mode the bytes of the block not yet written.
+  std::string buffered_;
   std::string failure_;
 };
 

@@ -17,53 +17,54 @@ bool HasScale(std::int32_t type) {
 
 void AddValues(std::string& text, const decode::DecodedField& value, bool encodeNonChar) {
   if (encodeNonChar && HoldsControlByte(value.raw)) {
-    text += "\" Value=\"\" PreparedValue=\"\" ValueEncoded=\"" + EncodeBase64Block(value.raw);
+    text += "\" Value=\"\" PreparedValue=\"\" ValueEncoded=\"";
+    AppendBase64Block(text, value.raw);
     return;
   }
-  AddAttribute(text, "\" Value=\"", EscapeXml(value.raw));
-  AddAttribute(text, "\" PreparedValue=\"", EscapeXml(value.prepared));
+  AddEscaped(text, "\" Value=\"", value.raw);
+  AddEscaped(text, "\" PreparedValue=\"", value.prepared);
 }
 
 }  // namespace
 
 void WriteTransDataStart(CReportOutput& output, const decode::CClassData& classData,
                          const decode::CTransDescription& description) {
-  std::string text = "\t\t<TransData ";
-  AddAttribute(text, "ClassID=\"", std::to_string(classData.id));
-  AddAttribute(text, "\" ClassCode=\"", EscapeXml(classData.code));
-  if (classData.type != 0) AddAttribute(text, "\" ClassType=\"", std::to_string(classData.type));
-  if (classData.subtype != 0) AddAttribute(text, "\" ClassSubType=\"", std::to_string(classData.subtype));
-  if (classData.behavior != 0) AddAttribute(text, "\" ClassBehavior=\"", std::to_string(classData.behavior));
-  if (classData.specialBehavior != 0) {
-    AddAttribute(text, "\" ClassSpecialBehavior=\"", std::to_string(classData.specialBehavior));
-  }
-  AddAttribute(text, "\" Description=\"", EscapeXml(description.description));
-  AddAttribute(text, "\" FieldsNum=\"", std::to_string(description.fields.size()));
-  AddAttribute(text, "\" Flags=\"", std::to_string(description.flags));
-  AddAttribute(text, "\" InfoType=\"", std::to_string(static_cast<std::uint32_t>(description.infoType)));
-  AddAttribute(text, "\" InfoExType=\"", std::to_string(static_cast<std::uint32_t>(description.infoExType)));
+  std::string& text = ElementText();
+  text += "\t\t<TransData ";
+  AddNumber(text, "ClassID=\"", classData.id);
+  AddEscaped(text, "\" ClassCode=\"", classData.code);
+  if (classData.type != 0) AddNumber(text, "\" ClassType=\"", classData.type);
+  if (classData.subtype != 0) AddNumber(text, "\" ClassSubType=\"", classData.subtype);
+  if (classData.behavior != 0) AddNumber(text, "\" ClassBehavior=\"", classData.behavior);
+  if (classData.specialBehavior != 0) AddNumber(text, "\" ClassSpecialBehavior=\"", classData.specialBehavior);
+  AddEscaped(text, "\" Description=\"", description.description);
+  AddNumber(text, "\" FieldsNum=\"", static_cast<std::int64_t>(description.fields.size()));
+  AddNumber(text, "\" Flags=\"", description.flags);
+  AddNumber(text, "\" InfoType=\"", static_cast<std::uint32_t>(description.infoType));
+  AddNumber(text, "\" InfoExType=\"", static_cast<std::uint32_t>(description.infoExType));
   text += "\">\r\n";
   output.Write(text);
 }
 
 void WriteField(CReportOutput& output, const decode::CFieldDescription& field, const decode::DecodedField& value,
                 bool encodeNonChar) {
-  std::string text = "\t\t\t<Field ";
-  AddAttribute(text, "Number=\"", std::to_string(field.number));
-  AddAttribute(text, "\" Name=\"", EscapeXml(field.name));
-  AddAttribute(text, "\" Description=\"", EscapeXml(field.description));
-  AddAttribute(text, "\" Size=\"", std::to_string(field.size));
-  if (value.lot != 0) AddAttribute(text, "\" LotSize=\"", std::to_string(value.lot));
-  AddAttribute(text, "\" Type=\"", std::to_string(field.type));
-  AddAttribute(text, "\" Flags=\"", std::to_string(field.flags));
-  if (HasScale(field.type)) AddAttribute(text, "\" Scale=\"", std::to_string(value.scale));
-  AddAttribute(text, "\" DefValue=\"", EscapeXml(field.defaultValue));
-  AddAttribute(text, "\" EnumCount=\"", std::to_string(field.enumCount));
-  AddAttribute(text, "\" EnumValues=\"", EscapeXml(field.enumValues));
+  std::string& text = ElementText();
+  text += "\t\t\t<Field ";
+  AddNumber(text, "Number=\"", field.number);
+  AddEscaped(text, "\" Name=\"", field.name);
+  AddEscaped(text, "\" Description=\"", field.description);
+  AddNumber(text, "\" Size=\"", field.size);
+  if (value.lot != 0) AddNumber(text, "\" LotSize=\"", value.lot);
+  AddNumber(text, "\" Type=\"", field.type);
+  AddNumber(text, "\" Flags=\"", field.flags);
+  if (HasScale(field.type)) AddNumber(text, "\" Scale=\"", value.scale);
+  AddEscaped(text, "\" DefValue=\"", field.defaultValue);
+  AddNumber(text, "\" EnumCount=\"", field.enumCount);
+  AddEscaped(text, "\" EnumValues=\"", field.enumValues);
   AddEscapedIfNotEmpty(text, "\" DateType=\"", value.dateType);
   AddValues(text, value, encodeNonChar);
-  if (field.info) AddAttribute(text, "\" InfoType=\"", std::to_string(*field.info));
-  if (field.infoEx) AddAttribute(text, "\" InfoExType=\"", std::to_string(*field.infoEx));
+  if (field.info) AddNumber(text, "\" InfoType=\"", *field.info);
+  if (field.infoEx) AddNumber(text, "\" InfoExType=\"", *field.infoEx);
   text += "\"/>\r\n";
   output.Write(text);
 }

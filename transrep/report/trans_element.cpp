@@ -20,7 +20,7 @@ void AddSignCheck(std::string& text, const TransactionRow& row) {
 
 void AddBaseStopOrder(std::string& text, const TransactionRow& row) {
   if (row.baseStopOrder == 0) return;
-  AddAttribute(text, "\" BaseStopOrder=\"", std::to_string(row.baseStopOrder));
+  AddNumber(text, "\" BaseStopOrder=\"", row.baseStopOrder);
   AddAttribute(text, "\" BaseStopOrderTime=\"",
                FormatReportDate(row.baseStopOrderDate) + " " +
                    FormatTimeWithFraction(row.baseStopOrderTime, row.baseStopOrderFraction));
@@ -29,22 +29,23 @@ void AddBaseStopOrder(std::string& text, const TransactionRow& row) {
 }  // namespace
 
 void WriteTransStart(CReportOutput& output, const TransactionRow& row) {
-  std::string text = "\t<Trans ";
-  AddAttribute(text, "TransNum=\"", std::to_string(row.transNum));
-  AddAttribute(text, "\" UID=\"", std::to_string(row.userId));
-  AddAttribute(text, "\" TransID=\"", std::to_string(row.transType));
-  AddAttribute(text, "\" SessionID=\"", std::to_string(row.sessionId));
+  std::string& text = ElementText();
+  text += "\t<Trans ";
+  AddNumber(text, "TransNum=\"", row.transNum);
+  AddNumber(text, "\" UID=\"", row.userId);
+  AddNumber(text, "\" TransID=\"", row.transType);
+  AddNumber(text, "\" SessionID=\"", row.sessionId);
   AddAttribute(text, "\" TradeDate=\"", FormatReportDate(row.tradeDate));
-  AddAttribute(text, "\" Status=\"", EscapeXml(row.status));
+  AddEscaped(text, "\" Status=\"", row.status);
   AddAttribute(text, "\" TavoDate=\"", FormatReportDate(row.serverDate));
   AddAttribute(text, "\" TavoTime=\"", FormatTimeWithFraction(row.serverTime, row.serverTimeFraction));
   AddAttribute(text, "\" ReplyTime=\"", FormatTimeWithFraction(row.replyTime, row.replyTimeFraction));
-  AddAttribute(text, "\" OrderNum=\"", FormatInt64(row.orderNum));
-  AddAttribute(text, "\" ClientCode=\"", EscapeXml(row.clientCode));
+  AddNumber(text, "\" OrderNum=\"", row.orderNum);
+  AddEscaped(text, "\" ClientCode=\"", row.clientCode);
   AddSignCheck(text, row);
   AddEscapedIfNotEmpty(text, "\" ExchangeNum=\"", row.exchangeNumber);
   AddBaseStopOrder(text, row);
-  if (row.parentTransId > 0) AddAttribute(text, "\" ParentTransID=\"", std::to_string(row.parentTransId));
+  if (row.parentTransId > 0) AddNumber(text, "\" ParentTransID=\"", row.parentTransId);
   text += "\">\r\n";
   output.Write(text);
 }

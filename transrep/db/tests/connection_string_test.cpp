@@ -73,6 +73,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"KeyFileWithoutSslModeAddsNothing",
              "Server=s\r\nAuthMode=domain\r\nDataBase=d\r\nCertPKeyFileName=c.key\r\n",
              "DRIVER={ODBC Driver 17 for SQL Server};SERVER=s;Integrated Security=SSPI;DATABASE=d;MARS_Connection=yes;"},
+        // psqlODBC would read each statement's whole result before handing out a row.
+        Case{"PostgresReadsThroughACursor",
+             "Type=POSTGRES\r\nDriver=PostgreSQL ANSI\r\nServer=h\r\nUser=u\r\nPassword=p\r\nDataBase=db\r\n",
+             "DRIVER={PostgreSQL ANSI};SERVER=h;UID=u;PWD=p;DATABASE=db;MARS_Connection=yes;UseDeclareFetch=1;"
+             "Fetch=2048;"},
+        Case{"PostgresKeepsTheUsersWayToFetch",
+             "Type=POSTGRES\r\nServer=h\r\nAuthMode=domain\r\nDataBase=db\r\n"
+             "AdditionalParameters=Port=5433; usedeclarefetch =0\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=h;Integrated Security=SSPI;DATABASE=db;Port=5433;"
+             " usedeclarefetch =0;MARS_Connection=yes;"},
+        Case{"PostgresKeepsTheUsersAbbreviatedFetchSize",
+             "Type=POSTGRES\r\nServer=h\r\nAuthMode=domain\r\nDataBase=db\r\nAdditionalParameters=a7=100\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=h;Integrated Security=SSPI;DATABASE=db;a7=100;"
+             "MARS_Connection=yes;"},
+        Case{"PostgresSettingsInBracesNameNoFetch",
+             "Type=POSTGRES\r\nServer=h\r\nAuthMode=domain\r\nDataBase=db\r\n"
+             "AdditionalParameters=ConnSettings={SET a=1;Fetch=2};Port=5433\r\n",
+             "DRIVER={ODBC Driver 17 for SQL Server};SERVER=h;Integrated Security=SSPI;DATABASE=db;"
+             "ConnSettings={SET a=1;Fetch=2};Port=5433;MARS_Connection=yes;UseDeclareFetch=1;Fetch=2048;"},
+        Case{"OnlyTheTypePostgresAsksForACursor",
+             "Type=postgres\r\nDriver=PostgreSQL ANSI\r\nServer=h\r\nAuthMode=domain\r\nDataBase=db\r\n",
+             "DRIVER={PostgreSQL ANSI};SERVER=h;Integrated Security=SSPI;DATABASE=db;MARS_Connection=yes;"},
         Case{"SeparatorsInValuesCannotAddAttributes",
              "Driver=PostgreSQL ANSI\r\nServer=h\r\nUser=u;Database=other\r\nPassword=p;w}d\r\nDataBase=db\r\n",
              "DRIVER={PostgreSQL ANSI};SERVER=h;UID={u;Database=other};PWD={p;w}}d};DATABASE=db;MARS_Connection=yes;"}),
@@ -114,12 +136,23 @@ TEST_F(ConnectionString, KeyPasswordFromTheVaultIsQuotedForLibpq) {
             "sslmode=require;pqopt={ sslkey=k.key sslpassword='a b\\\\c'}");
 }
 
-TEST_F(ConnectionString, DamagedVaultEndsTheRunWithCode6AndNoSecretInTheLog) {
+// Stores a value and spoils the vault file, so that the vault fails to read it.
+void DamageVault(const TempDir& dir) {
   StoreInVault("TAVO_DB.Password", "vault-secret");
   std::string vaultFile = dir.File("vault/vault.dat");
   std::string bytes = ReadBytes(vaultFile);
   bytes[bytes.size() / 2] ^= 0x55;
   WriteBytes(vaultFile, bytes);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(ConnectionString, DamagedVaultEndsTheRunWithCode6AndNoSecretInTheLog) {
+  DamageVault(dir);
   std::string ini = dir.File("transrep.ini");
   WriteBytes(ini, "[TAVO_DB]\r\nServer=s\r\nUser=u\r\nPassword=ini-secret\r\nDataBase=d\r\n");
   auto result = BuildConnectionString(Library::Ini::CIniFile(ini));
@@ -128,6 +161,26 @@ TEST_F(ConnectionString, DamagedVaultEndsTheRunWithCode6AndNoSecretInTheLog) {
   EXPECT_THAT(logged, ::testing::HasSubstr("Could not get value of setting [TAVO_DB.Password] from pwvault <ec=3>"));
   EXPECT_THAT(logged, ::testing::HasSubstr("Error:(TAVO_DB)(Password) PasswordsStorage error ["));
   EXPECT_THAT(logged, ::testing::Not(::testing::HasSubstr("secret")));
+}
+
+// Settings that end the run end it when the database is asked for its kind, which
+// happens first: the probe gives no answer and logs the reason once.
+TEST_F(ConnectionString, ProbeOfTheDatabaseKindGivesNoAnswerForSettingsThatEndTheRun) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Server=s\r\nAuthMode=domain\r\n", "Error: DataBase not specified"},
+      {"Server=s\r\nUser=u\r\nDataBase=d\r\n", "Error:(TAVO_DB)(Password) PasswordsStorage error ["},
+  };
+  DamageVault(dir);
+  std::string ini = dir.File("transrep.ini");
+  for (const auto& [section, record] : cases) {
+    const std::size_t logged = ReadBytes(log).size();
+    WriteBytes(ini, "[TAVO_DB]\r\n" + section);
+    EXPECT_EQ(transrep::db::IsDatabaseMicrosoft(ini), std::nullopt) << record;
+    EXPECT_EQ(Occurrences(ReadBytes(log).substr(logged), record), 1u) << record;
+  }
+  // Settings that merely fail to connect answer "not Microsoft SQL Server".
+  WriteBytes(ini, "[TAVO_DB]\r\nDriver=no such driver\r\nServer=s\r\nAuthMode=domain\r\nDataBase=d\r\n");
+  EXPECT_EQ(transrep::db::IsDatabaseMicrosoft(ini), false);
 }
 
 }  // namespace

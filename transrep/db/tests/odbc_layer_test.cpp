@@ -171,6 +171,89 @@ TEST_F(OdbcLayer, ConnectionLossIsNoticed) {
   EXPECT_TRUE(connection.IsLost());
 }
 
+// One row of the block test's query as the getters read it.
+struct ReadRow {
+  std::int64_t big = 0;
+  int number = 0;
+  std::pair<std::int32_t, bool> optional;
+  std::string text;
+  int date = 0;
+  int time = 0;
+  std::int64_t fraction = 0;
+  int otherDate = 0;
+  bool operator==(const ReadRow&) const = default;
+};
+
+using transrep::db::ColumnType;
+
+// Nulls, empty texts, texts shorter and longer than a column read yields, big
+// numbers and timestamps with fractions, in every mix.
+constexpr const char* kMixedRowsSql =
+    "SELECT g::bigint * 1000000007, g, CASE WHEN g % 5 = 0 THEN NULL ELSE -g END,"
+    " CASE g % 4 WHEN 0 THEN '' WHEN 1 THEN NULL WHEN 2 THEN repeat(chr(65 + g % 26), g * 37 % 1500) ELSE 'x' || g END,"
+    " timestamp '2024-03-11 09:00:00' + g * interval '1.000123 second',"
+    " CASE WHEN g % 3 = 0 THEN NULL ELSE date '2024-03-11' + g END"
+    " FROM generate_series(1, 100) g ORDER BY g";
+const std::vector<ColumnType> kMixedRowsColumns{ColumnType::kInt64, ColumnType::kInt32, ColumnType::kInt32,
+                                                ColumnType::kText,  ColumnType::kTimestamp, ColumnType::kTimestamp};
+
+std::vector<ReadRow> ReadAll(CDbStatement& s) {
+  std::vector<ReadRow> rows;
+  for (; !s.IsEof(); s.Fetch()) {
+    ReadRow& row = rows.emplace_back();
+    row.big = s.GetInt64(-1);
+    row.number = s.GetInt(-1);
+    row.optional = s.GetOptionalInt();
+    row.text = s.GetString("default");
+    row.date = s.GetDateTimeFraction(&row.time, &row.fraction, -1);
+    row.otherDate = s.GetDate(-1);
+  }
+  EXPECT_FALSE(s.FetchFailed());
+  return rows;
+}
+
+// Rows taken from the driver a block at a time read exactly as rows read one by one.
+TEST_F(OdbcLayer, RowsReadInBlocksAreTheRowsReadOneByOne) {
+  const std::vector<ReadRow> oneByOne = ReadAll(Query(kMixedRowsSql));
+  ASSERT_EQ(oneByOne.size(), 100u);
+  EXPECT_EQ(oneByOne[1].text.size(), 74u);
+  EXPECT_EQ(oneByOne[37].text.size(), transrep::db::kMaxColumnText);  // 1406 characters stored
+  for (std::size_t blockRows : {1, 2, 3, 7, 64, 100, 1000}) {
+    std::string result;
+    ASSERT_TRUE(statement.ExecDirectInBlocks(kMixedRowsSql, result, {}, kMixedRowsColumns, blockRows)) << result;
+    EXPECT_EQ(ReadAll(statement), oneByOne) << blockRows << " rows a block";
+  }
+}
+
+TEST_F(OdbcLayer, AGetterOfAnotherTypeThanItsColumnGivesItsDefault) {
+  std::string result;
+  ASSERT_TRUE(statement.ExecDirectInBlocks("SELECT 7, 'x'", result, {}, {ColumnType::kText, ColumnType::kText}, 10));
+  EXPECT_EQ(statement.GetInt(-1), -1);
+  EXPECT_EQ(statement.GetString(""), "x");
+}
+
+// The server ends the session while a block is fetched through a cursor of ten rows
+// a round trip: the rows before are read, then the fetch fails and the connection
+// counts as lost.
+TEST_F(OdbcLayer, ABlockThatBreaksOffEndsTheRowsWithAFailedFetch) {
+  std::string error;
+  ASSERT_TRUE(connection.Connect(testsupport::LoadPgTestEnv().OdbcConnectionString() + "UseDeclareFetch=1;Fetch=10;",
+                                 error))
+      << error;
+  std::string result;
+  ASSERT_TRUE(statement.ExecDirectInBlocks(
+      "SELECT g FROM generate_series(1, 1000) g WHERE g < 150 OR pg_terminate_backend(pg_backend_pid())", result, {},
+      {ColumnType::kInt32}, 64))
+      << result;
+  std::vector<int> seen;
+  for (; !statement.IsEof(); statement.Fetch()) seen.push_back(statement.GetInt(0));
+  EXPECT_TRUE(statement.FetchFailed());
+  EXPECT_TRUE(connection.IsLost());
+  ASSERT_GE(seen.size(), 128u) << "the blocks before the break are whole";
+  EXPECT_LT(seen.size(), 150u);
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], static_cast<int>(i) + 1);
+}
+
 TEST_F(OdbcLayer, PostgresqlIsNotMicrosoftSqlServer) {
   CDbConnection probe;
   EXPECT_FALSE(probe.IsMicrosoftSqlServer(testsupport::LoadPgTestEnv().OdbcConnectionString()));

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "db/db_connection.h"
 #include "db/db_statement.h"
 #include "decode/data_parts.h"
@@ -91,6 +94,15 @@ TEST_F(DecodeDb, DescriptionIsLoadedOncePerTypeAndSession) {
 
 TEST_F(DecodeDb, TypeWithoutDescriptionGivesNothing) { EXPECT_EQ(GetTransDescription(9199, 1, "ru"), nullptr); }
 
+// Every transaction of a type the session does not describe would ask again.
+TEST_F(DecodeDb, TypeWithoutDescriptionIsAskedForOnce) {
+  EXPECT_EQ(GetTransDescription(9198, 1, "ru"), nullptr);
+  AddDescription(9198, 1, 11, {{"A", 4}});
+  AddDescription(9198, 2, 11, {{"A", 4}});
+  EXPECT_EQ(GetTransDescription(9198, 1, "ru"), nullptr);  // the answer of the first question
+  EXPECT_NE(GetTransDescription(9198, 2, "ru"), nullptr);
+}
+
 TEST_F(DecodeDb, ClassLookupReadsOnceAndKeepsZeros) {
   Sql("INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, TYPE, SUBTYPE, BEHAVIOR, "
       "SPECIAL_BEHAVIOR) VALUES (9201, 'TQZZ', 'info', 0, 0, 5000000000, -1)");
@@ -155,6 +167,40 @@ TEST_F(DecodeDb, DataPartsRunUntilTheEndMarker) {
   transNum = 9502;  // the same prepared statement again, for a transaction without parts
   ASSERT_TRUE(ReadDataParts(parts, text));
   EXPECT_EQ(text, "head:abcdefgh");
+}
+
+// The parts of a range of transactions, read at once, are what the statement of
+// each transaction reads: every column group ends at its own end marker.
+TEST_F(DecodeDb, DataPartsOfARangeAreThoseOfEachTransaction) {
+  Sql("INSERT INTO dbo.TRANS_DATA (TRANS_ID, PART, TRANS_DATA1, TRANS_DATA2, TRANS_DATA3, TRANS_DATA4, "
+      "PURE_TRANS_DATA1, PURE_TRANS_DATA2, PURE_TRANS_DATA3, PURE_TRANS_DATA4) VALUES "
+      "(9601, 1, 'ab', 'cd', NULL, '', '0A', NULL, '0B', '0C'), (9601, 2, '##', 'lost', NULL, NULL, 'DD', '', NULL, 'EE'), "
+      "(9601, 3, 'lost too', NULL, NULL, NULL, 'x##', 'lost', NULL, NULL), (9602, 2, NULL, NULL, 'gh', NULL, NULL, "
+      "NULL, NULL, NULL), (9602, 1, 'ef', NULL, NULL, NULL, '##', NULL, NULL, NULL), "
+      "(9604, 1, NULL, NULL, NULL, NULL, 'FF', NULL, NULL, NULL), (9607, 1, 'outside', NULL, NULL, NULL, NULL, NULL, "
+      "NULL, NULL)");
+  CDbStatement range(TheDbConnection(), 9000);
+  std::optional<std::map<std::int32_t, ContinuedData>> parts = ReadDataPartsOfRange(range, 9600, 9605);
+  ASSERT_TRUE(parts.has_value());
+  EXPECT_EQ(parts->size(), 3u);
+  EXPECT_EQ(parts->count(9603), 0u);
+
+  CDbStatement record(TheDbConnection(), 9000);
+  CDbStatement pureData(TheDbConnection(), 9000);
+  std::int32_t transNum = 0;
+  std::string error;
+  ASSERT_TRUE(transrep::db::PrepareWithIntParam(record, kRecordPartsSql, error, &transNum));
+  ASSERT_TRUE(transrep::db::PrepareWithIntParam(pureData, kPureDataPartsSql, error, &transNum));
+  for (std::int32_t number : {9601, 9602, 9604}) {
+    transNum = number;
+    std::string expectedRecord, expectedPureData;
+    ASSERT_TRUE(ReadDataParts(record, expectedRecord));
+    ASSERT_TRUE(ReadDataParts(pureData, expectedPureData));
+    EXPECT_EQ(parts->at(number).record, expectedRecord) << number;
+    EXPECT_EQ(parts->at(number).pureData, expectedPureData) << number;
+  }
+  EXPECT_EQ(parts->at(9601).record, "abcd");
+  EXPECT_EQ(parts->at(9601).pureData, "0A0B0CDDEE");
 }
 
 TEST_F(DecodeDb, FailedDataPartsAreLoggedWithTheirCallSite) {

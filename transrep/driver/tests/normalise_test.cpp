@@ -105,6 +105,12 @@ TEST(Normalise, InvalidUserIdentifierEndsTheRun) {
   }
 }
 
+TEST(Normalise, DatabaseSettingsThatGiveNoConnectionStringEndTheRun) {
+  SettingsInput in;  // the type leaves the database's kind open
+  auto invalidSettings = [](const std::string&) -> std::optional<bool> { return std::nullopt; };
+  EXPECT_FALSE(Normalise(in, "transrep.ini", kNow, invalidSettings).has_value());
+}
+
 TEST(Normalise, SignedWinsOverUnsigned) {
   SettingsInput in;
   in.databaseType = "Other";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "driver/transaction_filters.h"
 
 namespace {
@@ -64,12 +66,22 @@ TEST(RowFilters, SignedAndUnsigned) {
   EXPECT_FALSE(PassesSignFilter(s, true));
 }
 
-TEST(RowFilters, OrderNumbersComparedAsNumbersUnlessTheTypeLinksOrders) {
-  ExportSettings s;
-  s.orderNums = {"007", "12"};
-  EXPECT_TRUE(PassesOrderNumberFilter(s, 7, 0));
-  EXPECT_FALSE(PassesOrderNumberFilter(s, 8, 0));
-  EXPECT_TRUE(PassesOrderNumberFilter(s, 8, 0x4000));
+// The row's order number as decimal text must be one of the items as given.
+TEST(RowFilters, OrderNumbersComparedAsDecimalTextUnlessTheTypeLinksOrders) {
+  struct Case {
+    const char* item;
+    std::int64_t orderNum;
+    bool passes;
+  };
+  const Case cases[] = {{"7000000001", 7000000001, true}, {"07000000001", 7000000001, false},
+                        {"+7", 7, false},                 {"-5", -5, true},
+                        {"12", 7, false},                 {"0", 0, true}};
+  for (const Case& c : cases) {
+    ExportSettings s;
+    s.orderNums = {"3", c.item};
+    EXPECT_EQ(PassesOrderNumberFilter(s, c.orderNum, 0), c.passes) << c.item << " " << c.orderNum;
+    EXPECT_TRUE(PassesOrderNumberFilter(s, c.orderNum, 0x4000)) << "types that link orders pass";
+  }
 }
 
 TEST(RowFilters, SecuritiesOnlyForTypesThatNameThem) {

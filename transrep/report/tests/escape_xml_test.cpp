@@ -33,6 +33,22 @@ INSTANTIATE_TEST_SUITE_P(
                     EscapeCase{"CyrillicAndDel", "\xc0\xe1\xff\x7f", "\xc0\xe1\xff\x7f"}),
     [](const testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
+// Long texts are scanned sixteen bytes at a time: a byte to escape is found
+// wherever it stands, the first and the last position of a group included.
+TEST(EscapeXmlTest, FindsTheByteToEscapeAtAnyPositionOfALongText) {
+  for (char special : {'<', '\x01', '\x98', '\t', '"'}) {
+    const std::string alone = EscapeXml(std::string(1, special));
+    for (std::size_t at = 0; at < 50; ++at) {
+      std::string text(50, 'a');
+      text[at] = special;
+      EXPECT_EQ(EscapeXml(text), std::string(at, 'a') + alone + std::string(49 - at, 'a'))
+          << static_cast<int>(special) << " at " << at;
+    }
+  }
+  const std::string cyrillic(40, '\xe0');  // no byte of it is escaped
+  EXPECT_EQ(EscapeXml(cyrillic + "&" + cyrillic), cyrillic + "&amp;" + cyrillic);
+}
+
 std::string AllBytes() {
   std::string bytes;
   for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);

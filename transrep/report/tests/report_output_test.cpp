@@ -49,16 +49,47 @@ TEST(ReportOutputFileTest, AFullDiskIsReportedAndEndsTheWriting) {
   EXPECT_FALSE(output.Close());
 }
 
+// Writes reach the file a block at a time: nothing until a write fills the
+// block, then all of it in one piece, and the rest when the file is closed.
+TEST(ReportOutputFileTest, BlocksGoOutWhenFullAndTheRestOnClose) {
+  testsupport::TempDir dir;
+  const std::string path = dir.File("trans_info.xml");
+  CReportOutput output = CReportOutput::Open(path, false, 1000);
+  ASSERT_TRUE(output.IsOpen());
+  EXPECT_TRUE(output.Write(std::string(400, 'a')));
+  EXPECT_TRUE(output.Write(std::string(400, 'b')));
+  EXPECT_EQ(testsupport::ReadBytes(path), "");
+  EXPECT_TRUE(output.Write(std::string(400, 'c')));
+  EXPECT_EQ(testsupport::ReadBytes(path), std::string(400, 'a') + std::string(400, 'b') + std::string(400, 'c'));
+  EXPECT_TRUE(output.Write("d"));
+  EXPECT_TRUE(output.Close());
+  EXPECT_EQ(testsupport::ReadBytes(path).size(), 1201u);
+  EXPECT_EQ(testsupport::ReadBytes(path).back(), 'd');
+}
+
+// A full disk is seen at the write that fills the first block, not only at the end.
+TEST(ReportOutputFileTest, AFullDiskIsSeenAtTheFirstBlock) {
+  CReportOutput output = CReportOutput::Open("/dev/full", false, 1000);
+  ASSERT_TRUE(output.IsOpen());
+  EXPECT_TRUE(output.Write(std::string(999, 'a')));
+  EXPECT_TRUE(output.AllWritten());
+  EXPECT_FALSE(output.Write("b"));
+  EXPECT_FALSE(output.AllWritten());
+  EXPECT_NE(output.FailureText().find("No space left on device"), std::string::npos) << output.FailureText();
+  EXPECT_FALSE(output.Write("c"));
+  EXPECT_FALSE(output.Close());
+}
+
 // Exit codes of the child that writes under a file-size limit.
 enum ChildResult { kAllWritten = 10, kFailureSeen = 11, kNotOpen = 12 };
 
 // Writes a report of about 4000 bytes into a file limited to 1000 bytes; a
 // write that stops short at the limit must not be taken for success.
-int WriteUnderFileSizeLimit(const std::string& path) {
+int WriteUnderFileSizeLimit(const std::string& path, std::size_t fileBlock) {
   std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of killing the process
   rlimit limit{1000, 1000};
   setrlimit(RLIMIT_FSIZE, &limit);
-  CReportOutput output = CReportOutput::Open(path, false);
+  CReportOutput output = CReportOutput::Open(path, false, fileBlock);
   if (!output.IsOpen()) return kNotOpen;
   {
     CTransactionsReport report(output, ExportSettings{}, "1.0.0.1");
@@ -69,17 +100,21 @@ int WriteUnderFileSizeLimit(const std::string& path) {
   return output.Close() ? kAllWritten : kFailureSeen;
 }
 
+// Each write at once, in small blocks, and all of it when the file is closed.
 TEST(ReportOutputFileTest, AWriteBeyondTheFileSizeLimitIsReported) {
-  testsupport::TempDir dir;
-  const std::string path = dir.File("trans_info.xml");
-  pid_t child = fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) _exit(WriteUnderFileSizeLimit(path));
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << status;
-  EXPECT_EQ(WEXITSTATUS(status), kFailureSeen);
-  EXPECT_EQ(testsupport::ReadBytes(path).size(), 1000u);
+  for (std::size_t fileBlock : {std::size_t{0}, std::size_t{512}, CReportOutput::kFirstMemoryBlock}) {
+    SCOPED_TRACE(fileBlock);
+    testsupport::TempDir dir;
+    const std::string path = dir.File("trans_info.xml");
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) _exit(WriteUnderFileSizeLimit(path, fileBlock));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), kFailureSeen);
+    EXPECT_EQ(testsupport::ReadBytes(path).size(), 1000u);
+  }
 }
 
 TEST(ReportOutputMemoryTest, AReportLargerThanTheFirstBlockIsComplete) {

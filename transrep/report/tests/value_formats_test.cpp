@@ -14,7 +14,9 @@ TEST(ValueFormatsTest, Dates) {
     const char* query;
   };
   for (const Case& c : {Case{20240109, "2024-01-09", "2024-01-09"}, Case{0, "", "0000-00-00"},
-                        Case{30001231, "3000-12-31", "3000-12-31"}, Case{101, "0000-01-01", "0000-01-01"}}) {
+                        Case{30001231, "3000-12-31", "3000-12-31"}, Case{101, "0000-01-01", "0000-01-01"},
+                        // No date the database delivers, but written as the C formatting writes it.
+                        Case{-20240109, "-2024--1--9", "-2024--1--9"}}) {
     EXPECT_EQ(FormatReportDate(c.date), c.report) << c.date;
     EXPECT_EQ(FormatQueryDate(c.date), c.query) << c.date;
   }
