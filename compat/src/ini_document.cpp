@@ -58,42 +58,34 @@ std::optional<IniDocument> IniDocument::LoadForEdit(const std::string& path) {
 
 IniDocument IniDocument::Parse(std::string_view bytes) {
   IniDocument doc;
-  bool eolSeen = false;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    size_t nl = bytes.find('\n', pos);
-    std::string_view line = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-    bool crlf = line.ends_with('\r');
-    if (crlf) line.remove_suffix(1);
-    if (nl != std::string_view::npos && !eolSeen) {
-      doc.eol_ = crlf ? "\r\n" : "\n";
-      eolSeen = true;
+  while (!bytes.empty()) {
+    size_t nl = bytes.find('\n');
+    std::string_view line = bytes.substr(0, nl);
+    std::string_view end;
+    if (nl != std::string_view::npos) {
+      bool crlf = line.ends_with('\r');
+      if (crlf) line.remove_suffix(1);
+      end = crlf ? "\r\n" : "\n";
+      if (doc.lines_.empty()) doc.eol_ = end;
     }
-    doc.lines_.emplace_back(line);
-    if (nl == std::string_view::npos) {
-      doc.finalEol_ = false;
-      break;
-    }
-    pos = nl + 1;
+    doc.lines_.push_back({std::string(line), std::string(end)});
+    bytes.remove_prefix(nl == std::string_view::npos ? bytes.size() : nl + 1);
   }
   return doc;
 }
 
 std::string IniDocument::Serialize() const {
   std::string out;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    out += lines_[i];
-    if (i + 1 < lines_.size() || finalEol_) out += eol_;
-  }
+  for (const Line& line : lines_) out += line.text + line.end;
   return out;
 }
 
 std::optional<IniRange> IniDocument::FindSection(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
-    auto name = SectionName(lines_[i]);
+    auto name = SectionName(lines_[i].text);
     if (!name || !EqualsNoCase(*name, section)) continue;
     size_t end = i + 1;
-    while (end < lines_.size() && !SectionName(lines_[end])) ++end;
+    while (end < lines_.size() && !SectionName(lines_[end].text)) ++end;
     return IniRange{i, end};
   }
   return std::nullopt;
@@ -101,14 +93,14 @@ std::optional<IniRange> IniDocument::FindSection(std::string_view section) const
 
 std::optional<size_t> IniDocument::FindKey(const IniRange& range, std::string_view key) const {
   for (size_t i = range.header + 1; i < range.end; ++i) {
-    auto name = KeyName(lines_[i]);
+    auto name = KeyName(lines_[i].text);
     if (name && EqualsNoCase(*name, key)) return i;
   }
   return std::nullopt;
 }
 
 std::string IniDocument::ValueOf(size_t line) const {
-  std::string_view t = Trim(lines_[line]);
+  std::string_view t = Trim(lines_[line].text);
   std::string_view value = Trim(t.substr(t.find('=') + 1));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -119,20 +111,27 @@ std::string IniDocument::ValueOf(size_t line) const {
 std::vector<std::string> IniDocument::EntriesOf(const IniRange& range) const {
   std::vector<std::string> entries;
   for (size_t i = range.header + 1; i < range.end; ++i) {
-    if (KeyName(lines_[i])) entries.emplace_back(Trim(lines_[i]));
+    if (KeyName(lines_[i].text)) entries.emplace_back(Trim(lines_[i].text));
   }
   return entries;
 }
 
 size_t IniDocument::InsertionPoint(const IniRange& range) const {
   size_t at = range.end;
-  while (at > range.header + 1 && Trim(lines_[at - 1]).empty()) --at;
+  while (at > range.header + 1 && Trim(lines_[at - 1].text).empty()) --at;
   return at;
 }
 
+void IniDocument::InsertLines(size_t at, const std::vector<std::string>& texts) {
+  if (texts.empty()) return;
+  if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = eol_;
+  std::vector<Line> added;
+  for (const std::string& text : texts) added.push_back({text, eol_});
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+}
+
 IniRange IniDocument::AppendSection(std::string_view section) {
-  if (!lines_.empty() && !finalEol_) finalEol_ = true;
-  lines_.push_back("[" + std::string(section) + "]");
+  InsertLines(lines_.size(), {"[" + std::string(section) + "]"});
   return IniRange{lines_.size() - 1, lines_.size()};
 }
 
@@ -141,12 +140,11 @@ bool IniDocument::SetKey(std::string_view section, std::string_view key, std::st
   auto range = FindSection(section);
   if (!range) range = AppendSection(section);
   if (auto at = FindKey(*range, key)) {
-    if (lines_[*at] == line) return false;
-    lines_[*at] = std::move(line);
+    if (lines_[*at].text == line) return false;
+    lines_[*at].text = std::move(line);
   } else {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(InsertionPoint(*range)), std::move(line));
+    InsertLines(InsertionPoint(*range), {line});
   }
-  finalEol_ = true;
   return true;
 }
 
@@ -175,8 +173,7 @@ bool IniDocument::ReplaceSection(std::string_view section, const std::vector<std
   size_t first = range->header + 1;
   size_t last = InsertionPoint(*range);
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(first), lines_.begin() + static_cast<std::ptrdiff_t>(last));
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(first), entries.begin(), entries.end());
-  finalEol_ = true;
+  InsertLines(first, entries);
   return true;
 }
 

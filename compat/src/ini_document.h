@@ -1,5 +1,5 @@
 // An INI file held as its lines, so that an edit changes only the lines it
-// must and writes every other line back as it was.
+// must and writes every other line back as it was, its line end included.
 #pragma once
 
 #include <optional>
@@ -44,9 +44,16 @@ class IniDocument {
   size_t InsertionPoint(const IniRange& range) const;
   IniRange AppendSection(std::string_view section);
 
-  std::vector<std::string> lines_;
-  std::string eol_ = "\n";
-  bool finalEol_ = true;
+  // Inserts lines before index at, each ended as the file's first line is; a
+  // last line without a line end gets one when lines come after it.
+  void InsertLines(size_t at, const std::vector<std::string>& texts);
+
+  struct Line {
+    std::string text;
+    std::string end;  // "\r\n", "\n", or empty for a last line without one
+  };
+  std::vector<Line> lines_;
+  std::string eol_ = "\n";  // the end of lines the edits add
 };
 
 }  // namespace compat

@@ -149,4 +149,14 @@ TEST(ProfileWriteNewFile, LastLineWithoutLineEndGetsOneBeforeANewLine) {
   EXPECT_EQ(ReadBytes(path), "[S]\r\nK=1\r\nL=2\r\n");
 }
 
+TEST(ProfileWriteNewFile, OtherLinesKeepTheirOwnLineEnds) {
+  // A Windows file that was added to on Linux, with a stray carriage return.
+  TempDir dir;
+  std::string path = dir.File("a.ini");
+  WriteBytes(path, "[S]\nA=1\r\n\r\r\nB=2\nC=3");
+  ASSERT_TRUE(compat::WritePrivateProfileString("S", "B", "4", path));
+  ASSERT_TRUE(compat::WritePrivateProfileString("S", "D", "5", path));
+  EXPECT_EQ(ReadBytes(path), "[S]\nA=1\r\n\r\r\nB=4\nC=3\nD=5\n");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "mespro.h"
 
@@ -36,12 +37,48 @@ void CheckSignatures(const uint8_t* data, int length) {
   FreeSignCTX(context);
 }
 
-void ReadOtherObjects(const uint8_t* data, int length) {
+// Every MP_PARAM_* value of a certificate or request context, the extended key
+// usages one by one until the reader says there are no more.
+template <typename GetParam>
+void ReadContextParams(void* context, GetParam get) {
+  for (int parameter : {MP_PARAM_EXTENDED_KEY_USAGE, MP_PARAM_SUBJECT_NAME}) {
+    for (int index = 0, calls = 0; calls < 64; ++calls) {
+      void* value = nullptr;
+      int length = 0;
+      const int before = index;
+      const int result = get(context, parameter, &index, &value, &length);
+      FreeBuffer(value);
+      if (result != 0 || index == before) break;
+    }
+  }
+}
+
+void ReadCertificates(const uint8_t* data, int length) {
+  TakeText(GetCertificateIssuerBuffer(data, length));
+  TakeText(GetCertificateSubjectBuffer(data, length));
+  TakeText(GetCertificateSerialBuffer(data, length));
+  TakeText(GetCertificateNotBeforeBuffer(data, length));
+  TakeText(GetCertificateNotAfterBuffer(data, length));
+  TakeText(GetCertPublicKeyAlgorithmBuffer(data, length));
+  // A zero length would read the bytes as a file name.
+  if (length == 0) return;
+  if (void* context = MP_GetCertificateContext(nullptr, reinterpret_cast<const char*>(data), length)) {
+    ReadContextParams(context, MP_GetCertificateContextParam);
+    MP_FreeCertificateContext(context);
+  }
+}
+
+void ReadRequests(const uint8_t* data, int length) {
   MP_REQUEST_INFO* info = nullptr;
   if (GetRequestInfoBuffer(data, length, &info) == 0) FreeRequestInfo(info);
   TakeText(GetRequestFingerprintBuffer(data, length));
-  TakeText(GetCertificateSubjectBuffer(data, length));
-  TakeText(GetCertificateNotAfterBuffer(data, length));
+  if (void* context = MP_GetRequestContext(MP_SOURCE_MEMORY, reinterpret_cast<const char*>(data), length)) {
+    ReadContextParams(context, MP_GetRequestContextParam);
+    MP_FreeRequestContext(context);
+  }
+}
+
+void ReadNames(const uint8_t* data, int length) {
   int attributes = GetX509NameAttributeNumber(data, length);
   for (int i = 0; i < attributes; ++i) {
     TakeText(GetX509NameAttributeOID(data, length, i));
@@ -58,6 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetInputFormat(MP_FORMAT_UNKNOWN);
   RecogniseMessage(data, length);
   CheckSignatures(data, length);
-  ReadOtherObjects(data, length);
+  ReadCertificates(data, length);
+  ReadRequests(data, length);
+  ReadNames(data, length);
   return 0;
 }
