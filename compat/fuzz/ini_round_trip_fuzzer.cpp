@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kAbsent = "\x01<absent>";
+constexpr std::string_view kAbsentToo = "\x02<absent>";
 
 [[noreturn]] void Fail(const char* what, std::string_view detail = {}) {
   std::fprintf(stderr, "ini fuzzer: %s [%.*s]\n", what, static_cast<int>(detail.size()), detail.data());
@@ -131,7 +132,9 @@ void SetKey(const std::string& path, std::string_view section, std::string_view 
 
 void RemoveKey(const std::string& path, std::string_view section, std::string_view key) {
   const std::string before = ReadAll(path);
-  const bool present = compat::GetPrivateProfileString(section, key, kAbsent, path) != kAbsent;
+  // A stored value may be either default, never both.
+  const bool present = compat::GetPrivateProfileString(section, key, kAbsent, path) != kAbsent ||
+                       compat::GetPrivateProfileString(section, key, kAbsentToo, path) != kAbsentToo;
   if (!compat::DeleteProfileKey(section, key, path)) Fail("removing a key failed");
   const std::string after = ReadAll(path);
   if (!present) {

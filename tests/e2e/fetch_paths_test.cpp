@@ -68,5 +68,20 @@ TEST(E2eFetchPaths, ALargerJournalGivesTheSameReport) {
   ExpectTheSameReportOnEveryPath(database.Name());
 }
 
+// The main statement is read on a connection of its own when the server grants
+// one; a server that allows a single connection gets the same report over it.
+TEST(E2eFetchPaths, OneConnectionGivesTheSameReport) {
+  OwnDatabase database("oneconnection", 3000, 7);
+  ASSERT_TRUE(database.Created());
+  const std::string expected = ReportBy(database.Name(), kOtherPaths.front());
+  database.Execute("ALTER DATABASE " + database.Name() + " CONNECTION LIMIT 1");
+  TransrepRun run(database.Name());
+  run.general = "StopOrderExtraInfo=1\nBaseStopOrder=1\nDebugLevel=10\n";
+  RunResult result = run.Run();
+  ASSERT_EQ(result.exitCode, 0) << result.LogText();
+  EXPECT_TRUE(result.LoggedPrefix("L10", "The rows are read over the one connection")) << result.LogText();
+  EXPECT_TRUE(result.reportBytes == expected);
+}
+
 }  // namespace
 }  // namespace e2e

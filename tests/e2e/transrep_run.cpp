@@ -107,7 +107,7 @@ RunResult TransrepRun::Run(const std::vector<std::string>& args) {
   result.log = ReadLog(logPath);
   if (std::filesystem::exists(output)) {
     result.reportBytes = testsupport::ReadBytes(output);
-    if (!signedReport) {
+    if (!signedReport && !reportCut) {
       EXPECT_EQ(XmllintComplaint(output), "") << "the report of a run with exit code " << result.exitCode;
     }
   }

@@ -55,6 +55,8 @@ class TransrepRun {
   std::string binary = TRANSREP_BINARY;
   // A signed report is no XML document itself: the test checks what it wraps.
   bool signedReport = false;
+  // The report's disk filled up: it ends where it could not be written.
+  bool reportCut = false;
 
   // Writes the INI file (UTF-8 text of the test, written as Windows-1251), removes the
   // log and report of an earlier run, runs transrep with -ini and the arguments (UTF-8,

@@ -10,7 +10,6 @@
 #include "compat/text1251.h"
 #include "db/connection_string.h"
 #include "decode/data_parts.h"
-#include "decode/field_loop.h"
 #include "decode/flag_masks.h"
 #include "decode/pure_data.h"
 #include "decode/reference_lookups.h"
@@ -19,13 +18,11 @@
 #include "driver/exit_codes.h"
 #include "driver/export_query.h"
 #include "driver/program_paths.h"
+#include "driver/row_fetcher.h"
 #include "driver/signature_status.h"
 #include "driver/transaction_filters.h"
 #include "driver/version.h"
 #include "evtrace.h"
-#include "report/body_elements.h"
-#include "report/trans_data_element.h"
-#include "report/trans_element.h"
 
 namespace {
 
@@ -62,8 +59,7 @@ ExportRun::ExportRun(const ExportRequest& request)
       signOutputFile_(request.signOutputFile),
       recordParts_(TheDbConnection(), kQueryTimeoutSeconds),
       pureDataParts_(TheDbConnection(), kQueryTimeoutSeconds),
-      stopOrders_(TheDbConnection(), kQueryTimeoutSeconds),
-      main_(TheDbConnection(), kQueryTimeoutSeconds) {}
+      stopOrders_(TheDbConnection(), kQueryTimeoutSeconds) {}
 
 int ExportRun::Execute() {
   for (auto step : {&ExportRun::ReadRunSettings, &ExportRun::Connect, &ExportRun::PrepareStatements,
@@ -129,7 +125,16 @@ std::optional<int> ExportRun::Connect() {
     devent(0, "Error: %s", errorText.c_str());
     return kExitNoConnection;
   }
+  // Without a second connection the rows are read between the lookups, as
+  // one connection allows.
+  if (!rowsConnection_.Connect(connection.text, errorText)) {
+    devent(10, "The rows are read over the one connection: %s", errorText.c_str());
+  }
   return std::nullopt;
+}
+
+transrep::db::CDbConnection& ExportRun::MainConnection() {
+  return rowsConnection_.IsConnected() ? rowsConnection_ : TheDbConnection();
 }
 
 std::optional<int> ExportRun::PrepareStatements() {
@@ -147,16 +152,17 @@ std::optional<int> ExportRun::PrepareStatements() {
 std::optional<int> ExportRun::RunMainStatement() {
   BoundQuery query = BuildExportQuery(settings_, request_, postgres_);
   std::string errorText;
-  bool executed = fetchBlockRows_ > 1 ? main_.ExecDirectInBlocks(query.sql, errorText, query.params,
+  main_.emplace(MainConnection(), kQueryTimeoutSeconds);
+  bool executed = fetchBlockRows_ > 1 ? main_->ExecDirectInBlocks(query.sql, errorText, query.params,
                                                                   MainStatementColumns(request_.baseStopOrder),
                                                                   fetchBlockRows_)
-                                      : main_.ExecDirect(query.sql, errorText, query.params);
+                                      : main_->ExecDirect(query.sql, errorText, query.params);
   if (!executed) {
     devent(0, "Error %s [%d]\n%s", query.sql.c_str(), 1059, errorText.c_str());
     return kExitFailure;
   }
-  if (main_.IsEof()) {
-    if (main_.FetchFailed()) return ConnectionLost();
+  if (main_->IsEof()) {
+    if (main_->FetchFailed() || MainConnection().IsLost()) return ConnectionLost();
     devent(0, "No data");
     return kExitNoData;
   }
@@ -168,7 +174,7 @@ std::optional<int> ExportRun::OpenReport() {
   output_.emplace(
       report::CReportOutput::Open(compat::Cp1251ToUtf8(request_.outputFile), signOutputFile_, kReportFileBlock));
   if (!output_->IsOpen()) {
-    devent(0, "Error %s [%d]\n%s", main_.SqlText().c_str(), 1074, output_->FailureText().c_str());
+    devent(0, "Error %s [%d]\n%s", main_->SqlText().c_str(), 1074, output_->FailureText().c_str());
     return kExitReportNotCreated;
   }
   // The header goes first, so that a failing class query still leaves a well-formed (empty) report.
@@ -181,47 +187,36 @@ std::optional<int> ExportRun::OpenReport() {
 }
 
 std::optional<int> ExportRun::ExportRows() {
-  ProgressDisplay progress(progressInterval_);
-  while (ReadChunk()) {
-    ReadChunkLookups();
-    for (::ExportRow& r : chunk_) {
-      int before = count_;
-      std::optional<int> code = HandleRow(r);
+  TransactionWriter writer(*output_, request_.encodeNonChar, progressInterval_);
+  std::optional<int> code = ReadRows(writer);
+  count_ = writer.Finish();
+  if (writer.Failed()) {
+    devent(0, "Error write file %s: %s", request_.outputFile.c_str(), output_->FailureText().c_str());
+    return count_ == 0 ? kExitReportNotCreated : kExitFailure;
+  }
+  return code;
+}
+
+std::optional<int> ExportRun::ReadRows(TransactionWriter& writer) {
+  RowFetcher fetcher(*main_, request_.baseStopOrder, fetchBlockRows_, &MainConnection() != &TheDbConnection());
+  for (std::vector<::ExportRow> chunk = fetcher.Next(); !chunk.empty(); chunk = fetcher.Next()) {
+    ReadChunkLookups(chunk);
+    for (::ExportRow& r : chunk) {
+      std::optional<int> code = HandleRow(r, writer);
       if (TheDbConnection().IsLost()) return ConnectionLost();
       if (code) return code;
-      if (count_ != before) progress.Exported(count_);
-      if (!output_->AllWritten()) {
-        devent(0, "Error write file %s: %s", request_.outputFile.c_str(), output_->FailureText().c_str());
-        return count_ == 0 ? kExitReportNotCreated : kExitFailure;
-      }
+      if (writer.Failed()) return std::nullopt;
     }
   }
   // A fetch that fails looks like the end of the data, and would end the run
   // as if all had been exported.
-  if (TheDbConnection().IsLost() || main_.FetchFailed()) return ConnectionLost();
+  if (TheDbConnection().IsLost() || MainConnection().IsLost() || main_->FetchFailed()) return ConnectionLost();
   return std::nullopt;
 }
 
-bool ExportRun::ReadChunk() {
-  chunk_.clear();
-  // The move past a chunk's last row waits for the next chunk: the rows read
-  // are handled before a fetch that fails can end the run.
-  if (chunkEndRead_) main_.Fetch();
-  chunkEndRead_ = false;
-  while (!main_.IsEof()) {
-    chunk_.push_back(ReadExportRow(main_, request_.baseStopOrder));
-    if (chunk_.size() == fetchBlockRows_) {
-      chunkEndRead_ = true;
-      break;
-    }
-    main_.Fetch();
-  }
-  return !chunk_.empty();
-}
-
-void ExportRun::ReadChunkLookups() {
+void ExportRun::ReadChunkLookups(const std::vector<::ExportRow>& chunk) {
   std::vector<std::int32_t> continued, linked;
-  for (const ::ExportRow& r : chunk_) {
+  for (const ::ExportRow& r : chunk) {
     if (r.transData.size() >= decode::kRecordContinuesFrom || r.pureHex.size() >= decode::kPureDataContinuesFrom) {
       continued.push_back(r.row.transNum);
     }
@@ -237,7 +232,7 @@ bool ExportRun::NeedsStopOrderLinks(const ::ExportRow& r) const {
   return description && (description->flags & kStopOrderFlags) != 0;
 }
 
-std::optional<int> ExportRun::HandleRow(::ExportRow& r) {
+std::optional<int> ExportRun::HandleRow(::ExportRow& r, TransactionWriter& writer) {
   if (!PassesReplyFilter(request_.replyFilter, r.reply)) return std::nullopt;
   const decode::CTransDescription* description =
       decode::GetTransDescription(r.row.transType, r.row.sessionId, language_);
@@ -269,7 +264,7 @@ std::optional<int> ExportRun::HandleRow(::ExportRow& r) {
     }
     return kExitFailure;
   }
-  return WriteTransaction(r, *description, pureData, parts.signature);
+  return GatherTransaction(r, *description, std::move(pureData), std::move(parts.signature), writer);
 }
 
 bool ExportRun::ReadContinuations(::ExportRow& r) {
@@ -285,41 +280,28 @@ bool ExportRun::ReadContinuations(::ExportRow& r) {
          (!pureDataContinues || decode::ReadDataParts(pureDataParts_, r.pureHex));
 }
 
-std::optional<int> ExportRun::WriteTransaction(::ExportRow& r, const decode::CTransDescription& description,
-                                               const std::string& pureData, const std::string& signature) {
+std::optional<int> ExportRun::GatherTransaction(::ExportRow& r, const decode::CTransDescription& description,
+                                               std::string pureData, std::string signature,
+                                               TransactionWriter& writer) {
   // Everything the element shows is read before any of it is written, so that
   // a failure leaves no half-written transaction in the report.
-  const std::string* userInfo = request_.noUserInfo ? nullptr : chunkLookups_.UserInfoLine(r.row.userId);
-  std::optional<StopOrderLinks> stopOrder;
+  ReadyTransaction t;
+  t.description = &description;
+  t.userInfo = request_.noUserInfo ? nullptr : chunkLookups_.UserInfoLine(r.row.userId);
   if (stopOrderExtraInfo_ && (description.flags & kStopOrderFlags) != 0) {
-    auto links = StopOrderLinksOf(r.row.transNum);
-    if (!links) return kExitFailure;
-    stopOrder = *links;
+    t.stopOrder = StopOrderLinksOf(r.row.transNum);
+    if (!t.stopOrder) return kExitFailure;
   }
-  const decode::CClassData* classData = decode::GetClassById(description.classId);
+  t.classData = decode::GetClassById(description.classId);
   if (TheDbConnection().IsLost()) return kExitFailure;
-  if (!classData) {
+  if (!t.classData) {
     devent(0, "Error line: [%d] CClassData was nullptr", 1604);
     return kExitInvalidSettings;
   }
-  std::vector<decode::DecodedField> fields = decode::DecodeFields(description, *classData, r.transData, r.scales);
-
-  report::WriteTransStart(*output_, r.row);
-  if (userInfo) report::WriteUserInfo(*output_, *userInfo);
-  report::WriteData(*output_, r.transData, request_.encodeNonChar);
-  report::WritePureData(*output_, pureData);
-  report::WriteReply(*output_, r.reply);
-  if (!signature.empty()) report::WriteSign(*output_, signature);
-  if (stopOrder) {
-    report::WriteStopOrderData(*output_, stopOrder->linkedOrder, stopOrder->resultOrderNum, stopOrder->generatedTransId);
-  }
-  report::WriteTransDataStart(*output_, *classData, description);
-  for (size_t k = 0; k < fields.size(); ++k) {
-    report::WriteField(*output_, description.fields[k], fields[k], request_.encodeNonChar);
-  }
-  report::WriteTransDataEnd(*output_);
-  ++count_;
-  report::WriteTransEnd(*output_);
+  t.row = std::move(r);
+  t.pureData = std::move(pureData);
+  t.signature = std::move(signature);
+  writer.Add(std::move(t));
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "db/db_connection.h"
 #include "db/db_statement.h"
 #include "decode/trans_description.h"
 #include "driver/chunk_lookups.h"
@@ -17,7 +18,7 @@
 #include "driver/export_query.h"
 #include "driver/export_settings.h"
 #include "driver/ini_file.h"
-#include "driver/progress_display.h"
+#include "driver/transaction_writer.h"
 #include "report/report_output.h"
 #include "report/transactions_report.h"
 #include "signcheck/crypto_client.h"
@@ -36,19 +37,22 @@ class ExportRun {
   std::optional<int> PrepareStatements();
   std::optional<int> RunMainStatement();
   std::optional<int> OpenReport();
+  // Reads, filters and checks the rows here while the writer writes them.
   std::optional<int> ExportRows();
-  // Reads the next rows of the main statement into the chunk; false when there are none.
-  bool ReadChunk();
+  std::optional<int> ReadRows(TransactionWriter& writer);
+  // The connection the main statement runs on: one of its own when it could be had.
+  transrep::db::CDbConnection& MainConnection();
   // Reads the continuations and stop-order links the chunk's rows need, for all of them at once.
-  void ReadChunkLookups();
+  void ReadChunkLookups(const std::vector<::ExportRow>& chunk);
   bool NeedsStopOrderLinks(const ::ExportRow& r) const;
 
-  // Handles one row: skipped, dumped or written. A code ends the run.
-  std::optional<int> HandleRow(::ExportRow& r);
+  // Handles one row: skipped, dumped or handed to the writer. A code ends the run.
+  std::optional<int> HandleRow(::ExportRow& r, TransactionWriter& writer);
   // Completes a long record and a long pure data from their continuations; false after a logged failure.
   bool ReadContinuations(::ExportRow& r);
-  std::optional<int> WriteTransaction(::ExportRow& r, const transrep::decode::CTransDescription& description,
-                                      const std::string& pureData, const std::string& signature);
+  // Reads what the transaction's element shows besides its row and hands it to the writer.
+  std::optional<int> GatherTransaction(::ExportRow& r, const transrep::decode::CTransDescription& description,
+                                       std::string pureData, std::string signature, TransactionWriter& writer);
   // The stop order entered by the transaction (zeros when there is none); nothing after a logged failure.
   std::optional<StopOrderLinks> StopOrderLinksOf(std::int32_t transNum);
   // Logs that the rows stopped coming before their end; the code that ends the run.
@@ -72,12 +76,9 @@ class ExportRun {
   transrep::db::CDbStatement recordParts_;
   transrep::db::CDbStatement pureDataParts_;
   transrep::db::CDbStatement stopOrders_;
-  transrep::db::CDbStatement main_;
+  transrep::db::CDbConnection rowsConnection_;
+  std::optional<transrep::db::CDbStatement> main_;
   std::int32_t boundTransNum_ = 0;  // the parameter of the three prepared statements
-  // Rows of the main statement read ahead and handled together, so that what
-  // several of them need is read with one query.
-  std::vector<::ExportRow> chunk_;
-  bool chunkEndRead_ = false;  // the main statement stands on the last row of the chunk
   ChunkLookups chunkLookups_;
   std::optional<transrep::report::CReportOutput> output_;
   std::unique_ptr<transrep::report::CTransactionsReport> report_;
