@@ -7,24 +7,24 @@ namespace transrep::decode {
 
 namespace {
 
-constexpr int kColumnsPerPart = 4;
 // Rows of parts taken from the driver with one call (each about 8 KiB of buffers).
 constexpr std::size_t kPartRowsAtOnce = 64;
 
-// Reads the part's next four columns into one continuation, unless an earlier
-// part ended it or the first of them ends it ("##"). The columns are read in
-// any case, so that the row's later columns come next.
-void AppendPart(db::CDbStatement& statement, std::string& text, bool& ended) {
-  std::string first = statement.GetString("");
-  ended = ended || first.find("##") != std::string::npos;
-  if (!ended) text += first;
-  for (int column = 2; column <= kColumnsPerPart; ++column) {
-    std::string next = statement.GetString("");
-    if (!ended) text += next;
-  }
+// The row's next four columns, read whether or not they are used, so that
+// the row's later columns come next.
+PartColumns ReadColumns(db::CDbStatement& statement) {
+  PartColumns columns;
+  for (std::string& column : columns) column = statement.GetString("");
+  return columns;
 }
 
 }  // namespace
+
+void AppendDataPart(const PartColumns& columns, std::string& text, bool& ended) {
+  ended = ended || columns[0].find("##") != std::string::npos;
+  if (ended) return;
+  for (const std::string& column : columns) text += column;
+}
 
 bool ReadDataParts(db::CDbStatement& statement, std::string& text) {
   std::string errorText;
@@ -33,7 +33,7 @@ bool ReadDataParts(db::CDbStatement& statement, std::string& text) {
     return false;
   }
   for (bool ended = false; !statement.IsEof(); statement.Fetch()) {
-    AppendPart(statement, text, ended);
+    AppendDataPart(ReadColumns(statement), text, ended);
     if (ended) break;
   }
   return true;
@@ -57,8 +57,8 @@ std::optional<std::map<std::int32_t, ContinuedData>> ReadDataPartsOfRange(db::CD
       recordEnded = pureDataEnded = false;
     }
     ContinuedData& data = parts[transNum];
-    AppendPart(statement, data.record, recordEnded);
-    AppendPart(statement, data.pureData, pureDataEnded);
+    AppendDataPart(ReadColumns(statement), data.record, recordEnded);
+    AppendDataPart(ReadColumns(statement), data.pureData, pureDataEnded);
   }
   if (statement.FetchFailed()) return std::nullopt;
   return parts;

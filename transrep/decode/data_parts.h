@@ -2,6 +2,7 @@
 // rows of up to four columns each.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -25,6 +26,13 @@ inline constexpr const char* kRecordPartsSql =
 inline constexpr const char* kPureDataPartsSql =
     "SELECT PURE_TRANS_DATA1, PURE_TRANS_DATA2, PURE_TRANS_DATA3, PURE_TRANS_DATA4 FROM dbo.TRANS_DATA "
     "WHERE TRANS_ID=? ORDER BY PART";
+
+// The columns of a TRANS_DATA row that continue one text.
+using PartColumns = std::array<std::string, 4>;
+
+// Appends a row's columns to the continued text, unless an earlier row ended
+// it or the row's first column holds "##", which ends it (ended tells).
+void AppendDataPart(const PartColumns& columns, std::string& text, bool& ended);
 
 // Executes the prepared continuation query and appends its rows' columns to
 // text. A first column holding "##" ends the data: that row and every later

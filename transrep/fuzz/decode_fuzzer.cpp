@@ -9,7 +9,10 @@
 //   number name type size flags info info-ex enum-count enum-values
 // (numbers in C notation, "-" for a null info; the enum values are the rest of
 // the line, "B=Buy|S=Sell"); then the record, ended by a zero byte; then the
-// hexadecimal signed form.
+// hexadecimal signed form, ended by a zero byte; then the TRANS_DATA rows that
+// continue them, one per line, eight columns separated by tabs (four of the
+// record, four of the signed form), which a long record and a long signed form
+// are joined with as the export joins them.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +20,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "decode/data_parts.h"
 #include "decode/field_loop.h"
 #include "decode/field_values.h"
 #include "decode/pure_data.h"
@@ -121,16 +126,45 @@ void CheckPureData(std::string_view hex) {
   }
 }
 
+// The columns of the continuation rows: record columns, signed-form columns.
+std::vector<std::pair<PartColumns, PartColumns>> ReadPartRows(std::string_view text) {
+  std::vector<std::pair<PartColumns, PartColumns>> rows;
+  std::istringstream in{std::string(text)};
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream columns(line);
+    auto& [record, pureData] = rows.emplace_back();
+    for (std::string& column : record) std::getline(columns, column, '\t');
+    for (std::string& column : pureData) std::getline(columns, column, '\t');
+  }
+  return rows;
+}
+
+// Joins a text that is long enough to continue with its continuation columns.
+std::string Joined(std::string_view text, std::size_t continuesFrom, const std::vector<PartColumns>& rows) {
+  std::string joined(text);
+  if (text.size() < continuesFrom) return joined;
+  bool ended = false;
+  for (const PartColumns& row : rows) AppendDataPart(row, joined, ended);
+  if (!joined.starts_with(text)) Fail("joining changed the text it continues");
+  return joined;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::vector<std::string_view> parts = fuzzinput::SplitParts(data, size, 3);
+  const std::vector<std::string_view> parts = fuzzinput::SplitParts(data, size, 4);
   Transaction t = ReadTransaction(parts[0]);
-  const std::string_view record = parts[1];
+  std::vector<PartColumns> recordRows, pureDataRows;
+  for (auto& [recordColumns, pureDataColumns] : ReadPartRows(parts[3])) {
+    recordRows.push_back(std::move(recordColumns));
+    pureDataRows.push_back(std::move(pureDataColumns));
+  }
+  const std::string record = Joined(parts[1], kRecordContinuesFrom, recordRows);
+  const std::string pureHex = Joined(parts[2], kPureDataContinuesFrom, pureDataRows);
   ReplaceMissingScales(t.description.flags, t.scales);
   CheckFields(t.description, DecodeFields(t.description, t.classData, record, t.scales), record);
   CheckSecurityCode(FindSecCode(t.description, record), record);
   CheckSecurityCode(FindCoSecCode(t.description, record), record);
-  CheckPureData(parts[2]);
+  CheckPureData(pureHex);
   return 0;
 }
