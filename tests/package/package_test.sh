@@ -44,7 +44,8 @@ for file in transrep pwvault CipherHub.dll cryptbridge.dll mespro.dll sslpro.dll
 done
 [[ $(readlink -f "$program/transrep.ini") == "$root/etc/transrep/transrep.ini" ]] || fail "transrep.ini is not linked"
 grep -qx "LogFile=/var/log/transrep/transrep.log" "$root/etc/transrep/transrep.ini" || fail "default settings"
-[[ -f $root/usr/share/man/man1/transrep.1 ]] || fail "no manual page"
+[[ -f $root/usr/share/man/man1/transrep.1.gz ]] || fail "no manual page"
+[[ $(zcat "$root/usr/share/man/man1/transrep.1.gz") == *$'\n.B FetchBlockRows\n'* ]] || fail "the manual page does not read back"
 
 # The settings an administrator writes: this database, the log and the report in
 # the root's own folders, and the provider's trust material for the journal.
