@@ -18,10 +18,17 @@ setting() { sed -n "s/^$1=//p" "$env_file"; }
 cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log"; fail "cpack failed"; }
 deb=$(echo "$scratch"/out/transrep_*.deb)
-[[ -f $deb ]] || fail "no package in $scratch/out"
+desktop_deb=$(echo "$scratch"/out/transrep-desktop-dialogs_*.deb)
+[[ -f $deb && -f $desktop_deb ]] || fail "not both packages in $scratch/out: $(ls "$scratch/out")"
 depends=$(dpkg-deb -f "$deb" Depends)
 for wanted in libodbc2 odbc-postgresql libssl3 libengine-gost-openssl; do
     [[ $depends == *"$wanted"* ]] || fail "Depends lacks $wanted: $depends"
+done
+# A server needs no desktop libraries: GTK comes only with the dialog host's package.
+[[ $depends != *gtk* ]] || fail "the programs' package depends on GTK: $depends"
+desktop_depends=$(dpkg-deb -f "$desktop_deb" Depends)
+for wanted in "transrep (= $version)" libgtk-3-0; do
+    [[ $desktop_depends == *"$wanted"* ]] || fail "the dialog host's Depends lack $wanted: $desktop_depends"
 done
 
 # A root of its own with an empty dpkg database. Its dependencies are not in it
@@ -83,6 +90,8 @@ verified=$(grep -o 'SignStatus="0"' "$report" | wc -l)
 ((verified > 0)) || { cat "$log"; fail "no signature was verified"; }
 echo "installed transrep exported the test journal with $verified verified signatures"
 
-in_root --purge transrep
+in_root --install "$desktop_deb"
+[[ -f $program/tavo_gtk_dialogs.so ]] || fail "the dialog host is not installed in the program folder"
+in_root --purge transrep-desktop-dialogs transrep
 left=$(cd "$root" && find . -mindepth 1 -not -path ./var -not -path ./var/lib -not -path "./var/lib/dpkg*")
 [[ -z $left ]] || fail "purging left: $left"
