@@ -10,7 +10,7 @@ namespace report = transrep::report;
 namespace {
 
 // A batch is handed over when it holds this many transactions or is this old.
-constexpr std::size_t kBatchTransactions = 512;
+constexpr std::size_t kBatchTransactions = 128;
 constexpr std::chrono::milliseconds kBatchWait{200};
 
 }  // namespace
