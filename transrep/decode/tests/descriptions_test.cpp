@@ -215,9 +215,12 @@ TEST_F(DecodeDb, FailedDataPartsAreLoggedWithTheirCallSite) {
 }
 
 TEST_F(DecodeDb, FailedLookupIsLoggedWithItsCallSite) {
+  // Gone inside a transaction of this connection only: the tests that share the
+  // database at the same time never see the table missing.
+  Sql("BEGIN");
   Sql("ALTER TABLE dbo.SECURITY_CLASS RENAME TO security_class_gone");
   const CClassData* c = GetClassById(9203);
-  Sql("ALTER TABLE dbo.security_class_gone RENAME TO security_class");
+  Sql("ROLLBACK");
   EXPECT_EQ(c, nullptr);
   EXPECT_THAT(testsupport::ReadBytes(log), ::testing::HasSubstr("[367]\nODBC error: "));
 }
