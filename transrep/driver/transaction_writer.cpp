@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kBatchTransactions = 128;
 constexpr std::chrono::milliseconds kBatchWait{200};
 
-}  // namespace
-
 void WriteTransactionElement(report::CReportOutput& output, const ReadyTransaction& t, bool encodeNonChar) {
   const transrep::decode::CTransDescription& description = *t.description;
   std::vector<transrep::decode::DecodedField> fields =
@@ -36,6 +34,8 @@ void WriteTransactionElement(report::CReportOutput& output, const ReadyTransacti
   report::WriteTransDataEnd(output);
   report::WriteTransEnd(output);
 }
+
+}  // namespace
 
 TransactionWriter::TransactionWriter(report::CReportOutput& output, bool encodeNonChar, int progressInterval)
     : output_(output), encodeNonChar_(encodeNonChar), progress_(progressInterval), thread_([this] { Run(); }) {}

@@ -34,13 +34,11 @@ struct ReadyTransaction {
   std::string signature;
 };
 
-// Writes one transaction's element.
-void WriteTransactionElement(transrep::report::CReportOutput& output, const ReadyTransaction& t, bool encodeNonChar);
-
 class TransactionWriter {
  public:
   TransactionWriter(transrep::report::CReportOutput& output, bool encodeNonChar, int progressInterval);
-  // Stops writing what is still waiting (after a failure of the reader).
+  // Without a Finish (an exception on the way), drops what is still waiting
+  // and stops the thread.
   ~TransactionWriter();
   TransactionWriter(const TransactionWriter&) = delete;
   TransactionWriter& operator=(const TransactionWriter&) = delete;
